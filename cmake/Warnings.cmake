@@ -1,0 +1,17 @@
+# Warning flags shared by every target of the project.
+set(TANGXI_WARNINGS
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
+  -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough -Wmissing-declarations)
+
+function(tangxi_warnings target)
+  target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${TANGXI_WARNINGS}>)
+  if(TANGXI_WERROR)
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Werror>)
+  endif()
+endfunction()
+
+# The system's own code keeps its texts in GBK: string literals are written in
+# UTF-8 in the sources and stored as GBK bytes in the program.
+function(tangxi_gbk_literals target)
+  target_compile_options(${target} PRIVATE -finput-charset=UTF-8 -fexec-charset=GBK)
+endfunction()

@@ -1,0 +1,12 @@
+// The program's entry and the registration of every window handler.
+#pragma once
+
+namespace tangxi {
+
+// Binds every handler name the window data uses to its function.
+void RegisterProgramHandlers();
+
+// Called once by the window run time; returns 0.
+int ProgramStart();
+
+}  // namespace tangxi
