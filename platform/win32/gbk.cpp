@@ -15,7 +15,8 @@ class Converter {
  public:
   Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
   ~Converter() {
-    if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+    if (cd_ != reinterpret_cast<iconv_t>(-1))
+      iconv_close(cd_);
   }
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
@@ -85,7 +86,8 @@ std::u16string GbkToUtf16(std::string_view gbk) {
   while (pos < gbk.size()) {
     bool stuck = false;
     pos += GbkToUtf16Converter().Run(gbk.data() + pos, gbk.size() - pos, &bytes, &stuck);
-    if (!stuck) break;
+    if (!stuck)
+      break;
     // One byte that does not start a valid character: show it as U+FFFD and
     // carry on with the next byte.
     bytes.append("\xFD\xFF", 2);
@@ -134,7 +136,8 @@ std::string Utf16ToGbk(std::u16string_view utf16) {
     std::size_t used = Utf16ToGbkConverter().Run(reinterpret_cast<const char*>(utf16.data() + pos),
                                                  (utf16.size() - pos) * 2, &out, &stuck);
     pos += used / 2;
-    if (!stuck) break;
+    if (!stuck)
+      break;
     // A character GBK cannot hold, or a lone surrogate: one '?', and a
     // surrogate pair is one character.
     out += '?';
