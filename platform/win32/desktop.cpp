@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/win32/window_placement.h"
+#include "platform/win32/x11_desktop.h"
 
 namespace tangxi::win32 {
 namespace {
@@ -163,8 +164,11 @@ int InMemoryDesktop::StackIndex(std::int32_t window) const {
 }
 
 std::unique_ptr<Desktop> MakeDesktopForPlatform() {
-  // The X11 desktop arrives with its own file; until then every platform
-  // uses the in-memory one.
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    if (auto x11 = X11Desktop::Create()) {
+      return x11;
+    }
+  }
   return std::make_unique<InMemoryDesktop>();
 }
 
