@@ -592,15 +592,15 @@ QImage LogoImage(int size) {
   p.setPen(Qt::NoPen);
   p.setBrush(fill);
   p.drawRoundedRect(body, s * 0.22, s * 0.22);
-  if (size >= 24) {
+  if (size >= 32) {
     p.setPen(QPen(QColor(0xe2, 0xb9, 0x5c), std::max(1.0, s * 0.035)));
     p.setBrush(Qt::NoBrush);
     p.drawPath(HexPath(body.center(), s * 0.4));
   }
-  const double glyph = size >= 24 ? s * 0.52 : s * 0.86;
+  const double glyph = size >= 32 ? s * 0.52 : s * 0.86;
   DrawText(p, QRectF(s / 2 - glyph / 2, s / 2 - glyph / 2, glyph, glyph), U("棠"),
-           TextLook{QColor(0xfb, 0xf4, 0xe2), QColor(0x0b, 0x1a, 0x2a, 220), size >= 24 ? 0.1 : 0.0,
-                    size >= 24 ? 0.02 : 0.05});
+           TextLook{QColor(0xfb, 0xf4, 0xe2), QColor(0x0b, 0x1a, 0x2a, 220), size >= 32 ? 0.1 : 0.0,
+                    size >= 32 ? 0.02 : 0.05});
   return image;
 }
 
@@ -727,8 +727,12 @@ QImage PlaceholderImage(QSize size, const QString& title, const QString& note, b
   p.drawRect(QRectF(u * 0.03, u * 0.03, w - u * 0.06, h - u * 0.06));
   // The empty place: a dashed square for a payment code, a framed landscape
   // sign for a photograph.
-  const double side = u * 0.56;
-  const QRectF place(w / 2 - side / 2, h * 0.42 - side / 2, side, side);
+  // Sign, title and note stacked and centred as one block.
+  const double side = u * 0.44;
+  const double titleH = u * 0.085;
+  const double noteH = u * 0.05;
+  const double block = side + u * 0.07 + titleH + u * 0.04 + noteH;
+  const QRectF place(w / 2 - side / 2, (h - block) / 2, side, side);
   if (photo) {
     p.setPen(QPen(QColor(0xb4, 0xb4, 0xb4), u * 0.02, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawRoundedRect(place, u * 0.03, u * 0.03);
@@ -747,12 +751,16 @@ QImage PlaceholderImage(QSize size, const QString& title, const QString& note, b
     QPen dashed(QColor(0xb4, 0xb4, 0xb4), u * 0.014, Qt::DashLine);
     p.setPen(dashed);
     p.drawRect(place);
+    const double word = side * 0.5;
+    DrawText(p,
+             QRectF(place.center().x() - word / 2, place.center().y() - word / 4, word, word / 2),
+             U("二维码"), TextLook{QColor(0xbc, 0xbc, 0xbc), Qt::transparent, 0.0, 0.0});
   }
   const TextLook dark{QColor(0x55, 0x55, 0x55), Qt::transparent, 0.0, 0.0};
-  const double titleH = u * 0.085;
-  DrawText(p, QRectF(w * 0.08, place.center().y() - titleH / 2, w * 0.84, titleH), title, dark);
+  const double titleTop = place.bottom() + u * 0.07;
+  DrawText(p, QRectF(w * 0.06, titleTop, w * 0.88, titleH), title, dark);
   const TextLook grey{QColor(0x80, 0x80, 0x80), Qt::transparent, 0.0, 0.0};
-  DrawText(p, QRectF(w * 0.08, place.bottom() + u * 0.08, w * 0.84, u * 0.055), note, grey);
+  DrawText(p, QRectF(w * 0.06, titleTop + titleH + u * 0.04, w * 0.88, noteH), note, grey);
   return image;
 }
 
