@@ -368,7 +368,7 @@ const std::vector<LineupPage>& PageList() {
       {"ProtectorDragonWindow",
        "圣盾龙王",
        {"厄加特", "龙王", "皇子", "赵信", "洛", "寒冰", "妮寇", "索拉卡", "璐璐"},
-       {{"龙王", Protector}},
+       {},
        {432, 255},
        {432, 256},
        false,
@@ -413,7 +413,7 @@ const std::vector<LineupPage>& PageList() {
       {"ProjectSniperWindow",
        "源计划狙神",
        {"薇恩", "刀妹", "艾克", "日女", "剑姬", "寒冰", "皮城执法官", "猴子", "锤石"},
-       {{"薇恩", Blademaster}},
+       {},
        {424, 206},
        {432, 199},
        false,
@@ -564,6 +564,27 @@ std::vector<TraitCount> ActiveTraits(const LineupPage& page) {
   std::stable_sort(active.begin(), active.end(),
                    [](const TraitCount& a, const TraitCount& b) { return a.count > b.count; });
   return active;
+}
+
+std::vector<TraitCount> StripTraits(const LineupPage& page) {
+  struct Named {
+    const char* window;
+    std::vector<TraitCount> traits;
+  };
+  static const std::vector<Named> named = {
+      {"ProtectorDragonWindow", {{Protector, 6}, {Celestial, 4}, {Mystic, 2}}},
+      {"XayahRakanCelestialWindow",
+       {{Blademaster, 6}, {Celestial, 2}, {Protector, 2}, {Chrono, 2}}},
+      {"AstroBrawlerBlasterWindow", {{Astro, 3}, {Blaster, 2}, {Brawler, 2}, {Vanguard, 2}}},
+      {"ProjectSniperWindow", {{Cybernetic, 6}, {Blademaster, 3}, {Sniper, 2}}},
+      {"ProtectorMysticCelestialWindow", {{Protector, 4}, {Mystic, 4}, {Celestial, 4}}},
+  };
+  for (const Named& n : named) {
+    if (std::string_view(page.window) == n.window) {
+      return n.traits;
+    }
+  }
+  Unknown("guided page", page.window);
 }
 
 }  // namespace picgen

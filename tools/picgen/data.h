@@ -119,4 +119,8 @@ struct TraitCount {
 // The traits the page's late stage switches on, strongest first.
 std::vector<TraitCount> ActiveTraits(const LineupPage& page);
 
+// The traits a guided page's strip shows: the ones its list row names
+// ("[圣盾龙王]6圣盾4星神2秘术"), in that order.
+std::vector<TraitCount> StripTraits(const LineupPage& page);
+
 }  // namespace picgen

@@ -406,8 +406,9 @@ void DrawPortraitTile(QPainter& p, const QRectF& square, const Champion& champio
 
 bool IsFrontLine(const Champion& champion) {
   for (Trait t : champion.traits) {
+    // Mech-Pilots merge into one mech that leads from the front.
     if (t == Trait::Vanguard || t == Trait::Brawler || t == Trait::Protector ||
-        t == Trait::Blademaster || t == Trait::ManaReaver) {
+        t == Trait::Blademaster || t == Trait::ManaReaver || t == Trait::MechPilot) {
       return true;
     }
   }
@@ -808,8 +809,8 @@ QImage TraitStripImage(const LineupPage& page) {
   QImage image = NewImage(size, false, QColor(0x14, 0x19, 0x20));
   QPainter p(&image);
   Antialias(p);
-  const auto traits = ActiveTraits(page);
-  double em = size.height() * 0.46;
+  const auto traits = StripTraits(page);
+  double em = size.height() * 0.55;
   const double width = size.width() * 0.96;
   em = std::min(em, em * width / RowWidth(traits, em));
   DrawBadgeRow(p, traits, em, size.width() / 2.0, (size.height() - em * 1.7) / 2.0, em * 1.7);
