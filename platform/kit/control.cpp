@@ -13,51 +13,87 @@ Control::Control(const ControlData& data, WindowId window, std::int32_t handle, 
       tag_(data.tag) {
   setGeometry(data.left, data.top, data.width, data.height);
   setEnabled(!data.disabled);
-  if (data.mouseThrough) setAttribute(Qt::WA_TransparentForMouseEvents);
+  if (data.mouseThrough)
+    setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 Control::~Control() = default;
 
 bool Control::ReadProperty(int property, Value* out) const {
   switch (property) {
-    case prop::Left: *out = x(); return true;
-    case prop::Top: *out = y(); return true;
-    case prop::Width: *out = width(); return true;
-    case prop::Height: *out = height(); return true;
-    case prop::Tag: *out = tag_; return true;
-    case prop::Visible: *out = visible_; return true;
-    case prop::Disabled: *out = !isEnabled(); return true;
-    case prop::MousePointer: *out = mousePointer_; return true;
-    default: return false;
+    case prop::Left:
+      *out = x();
+      return true;
+    case prop::Top:
+      *out = y();
+      return true;
+    case prop::Width:
+      *out = width();
+      return true;
+    case prop::Height:
+      *out = height();
+      return true;
+    case prop::Tag:
+      *out = tag_;
+      return true;
+    case prop::Visible:
+      *out = visible_;
+      return true;
+    case prop::Disabled:
+      *out = !isEnabled();
+      return true;
+    case prop::MousePointer:
+      *out = mousePointer_;
+      return true;
+    default:
+      return false;
   }
 }
 
 bool Control::WriteProperty(int property, const Value& value) {
-  if (property < 0 || property > prop::LastStandard) return false;
-  if (!value.IsInt()) return false;
+  if (property < 0 || property > prop::LastStandard)
+    return false;
+  if (!value.IsInt())
+    return false;
   const int v = value.Int();
   switch (property) {
-    case prop::Left: move(v, y()); return true;
-    case prop::Top: move(x(), v); return true;
-    case prop::Width: resize(std::max(0, v), height()); return true;
-    case prop::Height: resize(width(), std::max(0, v)); return true;
-    case prop::Tag: tag_ = v; return true;
+    case prop::Left:
+      move(v, y());
+      return true;
+    case prop::Top:
+      move(x(), v);
+      return true;
+    case prop::Width:
+      resize(std::max(0, v), height());
+      return true;
+    case prop::Height:
+      resize(width(), std::max(0, v));
+      return true;
+    case prop::Tag:
+      tag_ = v;
+      return true;
     case prop::Visible:
       visible_ = v != 0;
       UpdateShown();
       return true;
-    case prop::Disabled: setEnabled(v == 0); return true;
+    case prop::Disabled:
+      setEnabled(v == 0);
+      return true;
     case prop::MousePointer:
       mousePointer_ = v;
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 
-bool Control::Blocked() const { return host_ == nullptr || host_->InputBlocked(*this); }
+bool Control::Blocked() const {
+  return host_ == nullptr || host_->InputBlocked(*this);
+}
 
 void Control::Fire(int event, int arg1, int arg2) {
-  if (!Blocked()) host_->ControlEvent(*this, event, arg1, arg2);
+  if (!Blocked())
+    host_->ControlEvent(*this, event, arg1, arg2);
 }
 
 void Control::focusInEvent(QFocusEvent* event) {

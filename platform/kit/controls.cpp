@@ -13,7 +13,9 @@
 namespace tangxi::kit {
 namespace {
 
-QColor ToQColor(Colour c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+QColor ToQColor(Colour c) {
+  return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
 
 QFont ToQFont(const FontData& f) {
   QFont font(QString::fromStdString(f.face));
@@ -24,7 +26,8 @@ QFont ToQFont(const FontData& f) {
 }
 
 Qt::Alignment LabelAlignment(int value) {
-  if (value < 0 || value > 8) return Qt::AlignLeft | Qt::AlignTop;
+  if (value < 0 || value > 8)
+    return Qt::AlignLeft | Qt::AlignTop;
   static constexpr Qt::AlignmentFlag kH[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
   static constexpr Qt::AlignmentFlag kV[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
   return kH[value / 3] | kV[value % 3];
@@ -67,13 +70,15 @@ class ButtonExControl final : public Control {
 
   bool WriteProperty(int property, const Value& value) override {
     if (property == prop::ButtonExCaption) {
-      if (!value.IsText()) return false;
+      if (!value.IsText())
+        return false;
       caption_ = value.TextValue();
       update();
       return true;
     }
     if (property == prop::ButtonExShown) {
-      if (!value.IsInt()) return false;
+      if (!value.IsInt())
+        return false;
       shown_ = value.Int() != 0;
       UpdateShown();
       return true;
@@ -92,17 +97,22 @@ class ButtonExControl final : public Control {
   }
 
   void mouseReleaseEvent(QMouseEvent* e) override {
-    if (e->button() != Qt::LeftButton || !pressed_) return;
+    if (e->button() != Qt::LeftButton || !pressed_)
+      return;
     pressed_ = false;
     update();
-    if (rect().contains(e->position().toPoint()) && isEnabled()) Fire(event::Clicked);
+    if (rect().contains(e->position().toPoint()) && isEnabled())
+      Fire(event::Clicked);
   }
 
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QColor face = pressed_ ? QColor(60, 60, 60) : underMouse() ? QColor(90, 90, 90) : QColor(72, 72, 72);
-    if (!isEnabled()) face = QColor(110, 110, 110);
+    QColor face = pressed_       ? QColor(60, 60, 60)
+                  : underMouse() ? QColor(90, 90, 90)
+                                 : QColor(72, 72, 72);
+    if (!isEnabled())
+      face = QColor(110, 110, 110);
     p.fillRect(rect(), face);
     p.setPen(QColor(160, 140, 100));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -138,13 +148,15 @@ class LabelExControl final : public Control {
 
   bool WriteProperty(int property, const Value& value) override {
     if (property == prop::LabelExCaption) {
-      if (!value.IsText()) return false;
+      if (!value.IsText())
+        return false;
       caption_ = value.TextValue();
       update();
       return true;
     }
     if (property == prop::LabelExAlignment) {
-      if (!value.IsInt()) return false;
+      if (!value.IsInt())
+        return false;
       alignment_ = value.Int();
       update();
       return true;
@@ -162,11 +174,13 @@ class LabelExControl final : public Control {
 
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    if (data().backColour) p.fillRect(rect(), ToQColor(*data().backColour));
+    if (data().backColour)
+      p.fillRect(rect(), ToQColor(*data().backColour));
     p.setFont(ToQFont(data().font));
     p.setPen(ToQColor(data().colour));
     int flags = static_cast<int>(LabelAlignment(alignment_));
-    if (data().wordWrap) flags |= Qt::TextWordWrap;
+    if (data().wordWrap)
+      flags |= Qt::TextWordWrap;
     p.drawText(rect(), flags, FromGbk(caption_));
   }
 
@@ -193,15 +207,17 @@ class PictureView : public Control {
   const ByteSet& picture() const { return picture_; }
 
   void DrawPicture(QPainter& p) const {
-    if (image_ == nullptr) return;
+    if (image_ == nullptr)
+      return;
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     QRectF target = rect();
     if (data().fit == "zoom") {
       QSizeF s = QSizeF(image_->size()).scaled(size(), Qt::KeepAspectRatio);
       target = QRectF(QPointF((width() - s.width()) / 2, (height() - s.height()) / 2), s);
     } else if (data().fit == "centre") {
-      target = QRectF(QPointF((width() - image_->width()) / 2.0, (height() - image_->height()) / 2.0),
-                      QSizeF(image_->size()));
+      target =
+          QRectF(QPointF((width() - image_->width()) / 2.0, (height() - image_->height()) / 2.0),
+                 QSizeF(image_->size()));
     }
     p.drawImage(target, *image_);
   }
@@ -228,7 +244,8 @@ class PictureExControl final : public PictureView {
 
   bool WriteProperty(int property, const Value& value) override {
     if (property == prop::PictureExPicture) {
-      if (!value.IsBytes()) return false;
+      if (!value.IsBytes())
+        return false;
       SetPicture(value.Bytes());
       return true;
     }
@@ -275,16 +292,19 @@ class ImagebuttonExControl final : public Control {
  protected:
   void mousePressEvent(QMouseEvent* e) override { pressed_ = e->button() == Qt::LeftButton; }
   void mouseReleaseEvent(QMouseEvent* e) override {
-    if (e->button() != Qt::LeftButton || !pressed_) return;
+    if (e->button() != Qt::LeftButton || !pressed_)
+      return;
     pressed_ = false;
-    if (rect().contains(e->position().toPoint()) && isEnabled()) Fire(event::Clicked);
+    if (rect().contains(e->position().toPoint()) && isEnabled())
+      Fire(event::Clicked);
   }
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), underMouse() ? QColor(70, 70, 70) : QColor(40, 40, 40));
     p.setPen(QPen(QColor(220, 220, 220), 2));
-    QRectF r = QRectF(rect()).adjusted(width() * 0.3, height() * 0.3, -width() * 0.3, -height() * 0.3);
+    QRectF r =
+        QRectF(rect()).adjusted(width() * 0.3, height() * 0.3, -width() * 0.3, -height() * 0.3);
     p.drawLine(r.topLeft(), r.bottomRight());
     p.drawLine(r.topRight(), r.bottomLeft());
   }
@@ -333,7 +353,8 @@ class EditControl final : public Control {
 
   bool WriteProperty(int property, const Value& value) override {
     if (property == prop::EditboxExContent) {
-      if (!value.IsText()) return false;
+      if (!value.IsText())
+        return false;
       if (multi_ != nullptr) {
         multi_->setPlainText(FromGbk(value.TextValue()));
       } else {
@@ -346,7 +367,8 @@ class EditControl final : public Control {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
-    if (watched == editor_ && e->type() == QEvent::FocusIn) Fire(event::GotFocus);
+    if (watched == editor_ && e->type() == QEvent::FocusIn)
+      Fire(event::GotFocus);
     return false;
   }
 
@@ -374,7 +396,8 @@ class GroupControl final : public Control {
     p.drawRect(rect().adjusted(0, 0, -1, -1));
     if (!data().caption.empty()) {
       p.setFont(ToQFont(data().font.face.empty() ? FontData{"SimSun", 12} : data().font));
-      p.drawText(rect().adjusted(8, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop, FromGbk(data().caption));
+      p.drawText(rect().adjusted(8, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+                 FromGbk(data().caption));
     }
   }
 };
@@ -389,11 +412,13 @@ class LabelControl final : public Control {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    if (data().backColour) p.fillRect(rect(), ToQColor(*data().backColour));
+    if (data().backColour)
+      p.fillRect(rect(), ToQColor(*data().backColour));
     p.setFont(ToQFont(data().font.face.empty() ? FontData{"SimSun", 12} : data().font));
     p.setPen(ToQColor(data().colour));
     int flags = static_cast<int>(LabelAlignment(data().alignment));
-    if (data().wordWrap) flags |= Qt::TextWordWrap;
+    if (data().wordWrap)
+      flags |= Qt::TextWordWrap;
     p.drawText(rect(), flags, FromGbk(data().caption));
   }
 };
@@ -421,18 +446,26 @@ Control* CreateControl(const ControlData& data, WindowId window, std::int32_t ha
       c->Init();
       return c;
     }
-    case ControlKind::ButtonEx: return new ButtonExControl(data, window, handle, host, parent);
-    case ControlKind::LabelEx: return new LabelExControl(data, window, handle, host, parent);
-    case ControlKind::PictureEx: return new PictureExControl(data, window, handle, host, parent);
+    case ControlKind::ButtonEx:
+      return new ButtonExControl(data, window, handle, host, parent);
+    case ControlKind::LabelEx:
+      return new LabelExControl(data, window, handle, host, parent);
+    case ControlKind::PictureEx:
+      return new PictureExControl(data, window, handle, host, parent);
     case ControlKind::ImagebuttonEx:
       return new ImagebuttonExControl(data, window, handle, host, parent);
     case ControlKind::EditboxEx:
-    case ControlKind::EditBox: return new EditControl(data, window, handle, host, parent);
+    case ControlKind::EditBox:
+      return new EditControl(data, window, handle, host, parent);
     case ControlKind::MinutesboxEx:
-    case ControlKind::GroupBox: return new GroupControl(data, window, handle, host, parent);
-    case ControlKind::PicBox: return new PicBoxControl(data, window, handle, host, parent);
-    case ControlKind::Label: return new LabelControl(data, window, handle, host, parent);
-    case ControlKind::QTip: return new QTipControl(data, window, handle, host, parent);
+    case ControlKind::GroupBox:
+      return new GroupControl(data, window, handle, host, parent);
+    case ControlKind::PicBox:
+      return new PicBoxControl(data, window, handle, host, parent);
+    case ControlKind::Label:
+      return new LabelControl(data, window, handle, host, parent);
+    case ControlKind::QTip:
+      return new QTipControl(data, window, handle, host, parent);
   }
   return nullptr;
 }
