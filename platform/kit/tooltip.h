@@ -24,9 +24,13 @@ struct TooltipLook {
   int maxWidth = 0;  // > 0: at most this wide, the text wrapped at this less 5
   QFont font;
   QColor textColour = Qt::white;
-  int rounding = 0;      // corner radius; 0: square
-  QColor top, bottom;    // the background's vertical gradient; both clear: none
-  QColor border, inner;  // one-pixel outlines; clear: none
+  int rounding = 0;  // corner radius; 0: square
+  // The background's vertical gradient; both clear: none.
+  QColor top = Qt::transparent;
+  QColor bottom = Qt::transparent;
+  // One-pixel outlines; clear: none.
+  QColor border = Qt::transparent;
+  QColor inner = Qt::transparent;
 };
 
 // Attaches (or replaces) the tooltip of a control. False when no control has
