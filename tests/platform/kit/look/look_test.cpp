@@ -69,9 +69,16 @@ class LookTest : public ::testing::Test {
     ui_.Initialize();
     ASSERT_TRUE(LoadWindow(ui_.Window(window)));
     ui_.Process();
-    // Screenshots for review go where TANGXI_KIT_SCREENSHOTS says.
+    Keep(window, "");
+  }
+
+  // Screenshots for review go where TANGXI_KIT_SCREENSHOTS says.
+  void Keep(std::string_view window, std::string_view state) {
     if (const char* dir = std::getenv("TANGXI_KIT_SCREENSHOTS")) {
-      ui_.SaveScreenshot(window, std::string(dir) + "/" + std::string(window) + ".png");
+      std::string file = std::string(dir) + "/" + std::string(window);
+      if (!state.empty())
+        file += "_" + std::string(state);
+      ui_.SaveScreenshot(window, file + ".png");
     }
   }
 
@@ -240,6 +247,16 @@ TEST_F(LookTest, LabelTakesItsMouseStateColours) {
   EXPECT_GT(CountNear(hovered, r, QColor(236, 236, 236), 30), 50);
 }
 
+TEST_F(LookTest, BronzeFrameLightensUnderThePointer) {
+  Load(kGallery);
+  const QRect r = InWindow(kGallery, u8"按钮青铜");
+  const QPoint frame = r.topLeft() + QPoint(r.width() / 2, 0);
+  const int before = Shot(kGallery).pixelColor(frame).lightness();
+  ui_.Hover(kGallery, u8"按钮青铜");
+  Keep(kGallery, "hovered");
+  EXPECT_GT(Shot(kGallery).pixelColor(frame).lightness(), before + 20);
+}
+
 TEST_F(LookTest, DisabledButtonRaisesNoClick) {
   Load(kGallery);
   ui_.Click(kGallery, u8"按钮禁用");
@@ -257,6 +274,8 @@ TEST_F(LookTest, GroupBoxesHoldTheirChildrenAndBalloonTipStaysHidden) {
   // The colour panel shows between its two edit boxes.
   const QRect panel = InWindow(kGallery, u8"分组框彩");
   EXPECT_FALSE(PixelNear(shot, panel.topLeft() + QPoint(140, 40), QColor(38, 38, 38), 4));
+  // The problem box's red text on its dark editor.
+  EXPECT_GT(CountNear(shot, InWindow(kGallery, u8"编辑框多行"), QColor(255, 0, 0), 40), 100);
   // The image button's light cross.
   EXPECT_GT(CountNear(shot, InWindow(kGallery, u8"图片按钮"), QColor(225, 225, 225), 30), 10);
 }
@@ -303,6 +322,10 @@ TEST_F(LookTest, RuntimeControlsDrawPlainOnWhite) {
   EXPECT_TRUE(PixelNear(shot, {410, 280}, Qt::white, 0));
   EXPECT_TRUE(PixelNear(shot, InWindow(kPlain, u8"图片框1").center(), QColor(220, 30, 30), 2));
   EXPECT_GT(CountNear(shot, InWindow(kPlain, u8"标签5"), QColor(255, 0, 0), 60), 100);
+  // The classic edit box: white inside a grey frame.
+  const QRect edit = InWindow(kPlain, u8"编辑框1");
+  EXPECT_TRUE(PixelNear(shot, edit.topLeft() + QPoint(0, 10), QColor(122, 122, 122), 4));
+  EXPECT_TRUE(PixelNear(shot, edit.topLeft() + QPoint(150, 10), Qt::white, 0));
   // The group box's frame runs down its left edge.
   const QRect group = InWindow(kPlain, u8"分组框1");
   EXPECT_TRUE(PixelNear(shot, group.topLeft() + QPoint(0, 120), QColor(160, 160, 160), 10));
