@@ -16,8 +16,10 @@ std::map<std::string, std::span<const std::uint8_t>, std::less<>>& Registry() {
 bool RegisterEmbeddedFiles(const EmbeddedFile* files, std::size_t count) {
   auto& registry = Registry();
   for (std::size_t i = 0; i < count; ++i) {
-    if (files[i].path == nullptr) continue;
-    registry[files[i].path] = {files[i].begin, static_cast<std::size_t>(files[i].end - files[i].begin)};
+    if (files[i].path == nullptr)
+      continue;
+    registry[files[i].path] = {files[i].begin,
+                               static_cast<std::size_t>(files[i].end - files[i].begin)};
   }
   return true;
 }
@@ -31,7 +33,8 @@ std::span<const std::uint8_t> FindEmbeddedFile(std::string_view path) {
 std::vector<std::string> ListEmbeddedFiles(std::string_view folder) {
   std::vector<std::string> out;
   for (const auto& [path, bytes] : Registry()) {
-    if (path.starts_with(folder)) out.push_back(path);
+    if (path.starts_with(folder))
+      out.push_back(path);
   }
   return out;
 }

@@ -72,7 +72,8 @@ class Runtime final : public kit::ControlHost {
   void Initialize() {
     if (QApplication::instance() == nullptr) {
       if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
-          !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
+          !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+          !qEnvironmentVariableIsEmpty("DISPLAY")) {
         // Windows are placed in screen coordinates, which Wayland does not
         // allow; XWayland does.
         qputenv("QT_QPA_PLATFORM", "xcb");
@@ -80,8 +81,10 @@ class Runtime final : public kit::ControlHost {
       static int argc = 1;
       static char arg0[] = "tangxi";
       static char* argv[] = {arg0, nullptr};
-      if (argv_ == nullptr) argv_ = argv;
-      if (argc_ == 0) argc_ = argc;
+      if (argv_ == nullptr)
+        argv_ = argv;
+      if (argc_ == 0)
+        argc_ = argc;
       new QApplication(argc_, argv_);
     }
     QApplication::setQuitOnLastWindowClosed(false);
@@ -94,22 +97,30 @@ class Runtime final : public kit::ControlHost {
     SetPictureProbe([](std::span<const std::uint8_t> bytes, std::string* why) {
       return kit::ProbePicture(bytes, why);
     });
-    if (parsed_) return;
+    if (parsed_)
+      return;
     std::vector<std::pair<std::string, std::string>> files;
     for (const auto& path : ListEmbeddedFiles("windows/")) {
-      if (!path.ends_with(".json")) continue;
+      if (!path.ends_with(".json"))
+        continue;
       auto bytes = FindEmbeddedFile(path);
-      files.emplace_back(path, std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+      files.emplace_back(path,
+                         std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }
-    for (auto& extra : extraData_) files.push_back(extra);
+    for (auto& extra : extraData_)
+      files.push_back(extra);
     for (const auto& [file, json] : files) {
       WindowDataError error;
-      auto data = ParseWindowData(file, json, [](std::string_view w, std::string_view h) {
-        return Runtime::Get().HandlerKnown(w, h);
-      }, &error);
-      if (!data) WindowDataFault(error);
-      if (byName_.count(data->name) != 0) WindowDataFault({data->name, "name", "two windows of this name"});
-      if (windows_.count(data->id.value) != 0) WindowDataFault({data->name, "id", "two windows of this number"});
+      auto data = ParseWindowData(
+          file, json,
+          [](std::string_view w, std::string_view h) { return Runtime::Get().HandlerKnown(w, h); },
+          &error);
+      if (!data)
+        WindowDataFault(error);
+      if (byName_.count(data->name) != 0)
+        WindowDataFault({data->name, "name", "two windows of this name"});
+      if (windows_.count(data->id.value) != 0)
+        WindowDataFault({data->name, "id", "two windows of this number"});
       auto owned = std::make_unique<WindowData>(std::move(*data));
       WindowRecord record;
       record.data = owned.get();
@@ -140,7 +151,8 @@ class Runtime final : public kit::ControlHost {
 
   WindowRecord& Record(WindowId id) {
     auto it = windows_.find(id.value);
-    if (it == windows_.end()) Fatal("没有这个窗口: " + Hex(id.value));
+    if (it == windows_.end())
+      Fatal("没有这个窗口: " + Hex(id.value));
     return it->second;
   }
 
@@ -154,7 +166,8 @@ class Runtime final : public kit::ControlHost {
 
   WindowId FindWindow(std::string_view name) {
     auto it = byName_.find(std::string(name));
-    if (it == byName_.end()) Fatal("没有名为 " + std::string(name) + " 的窗口");
+    if (it == byName_.end())
+      Fatal("没有名为 " + std::string(name) + " 的窗口");
     return it->second;
   }
 
@@ -171,24 +184,21 @@ class Runtime final : public kit::ControlHost {
 
   bool Load(WindowId id, std::optional<WindowId> owner, bool modal) {
     WindowRecord& r = Record(id);
-    if (r.unloadPending) Destroy(r);
+    if (r.unloadPending)
+      Destroy(r);
     if (r.host != nullptr) {
-      if (r.host->isMinimized()) {
+      if (r.host->isMinimized())
         r.host->showNormal();
-      } else {
-        r.host->raise();
-        r.host->activateWindow();
-      }
       win32::CurrentDesktop().OwnWindowActivated(r.host->handle());
       return true;
     }
 
-    auto* host = new rt::WindowHost(*r.data, NextHandle(), [](WindowId w) {
-      Runtime::Get().ClosedFromOutside(w);
-    });
+    auto* host = new rt::WindowHost(*r.data, NextHandle(),
+                                    [](WindowId w) { Runtime::Get().ClosedFromOutside(w); });
     windowHandles_[host->handle()] = host;
     host->BuildControls(this, [] { return Runtime::Get().NextHandle(); });
-    for (auto* c : host->controls()) controlHandles_[c->handle()] = c;
+    for (auto* c : host->controls())
+      controlHandles_[c->handle()] = c;
     if (r.data->centred) {
       QScreen* screen = QGuiApplication::primaryScreen();
       if (screen != nullptr) {
@@ -206,16 +216,21 @@ class Runtime final : public kit::ControlHost {
     }
     std::vector<PendingWrite> pending = std::move(r.pending);
     r.pending.clear();
-    for (const auto& w : pending) Write({id, w.control}, w.property, w.value);
+    for (const auto& w : pending)
+      Write({id, w.control}, w.property, w.value);
 
     Raise(id, r.data->unitId, event::Created, 0, 0);
-    if (r.host != host) return true;  // the created handler unloaded it
+    if (r.host != host)
+      return true;  // the created handler unloaded it
 
-    if (modal) host->setWindowModality(Qt::ApplicationModal);
-    if (host->visibleSetting()) Show(r);
+    if (modal)
+      host->setWindowModality(Qt::ApplicationModal);
+    if (host->visibleSetting())
+      Show(r);
     if (modal) {
       modalStack_.push_back(id);
-      if (modalHook_) modalHook_(id);
+      if (modalHook_)
+        modalHook_(id);
       if (r.host == host) {
         QEventLoop loop;
         r.modalLoop = &loop;
@@ -226,10 +241,10 @@ class Runtime final : public kit::ControlHost {
     return true;
   }
 
+  // Showing a window brings it to the front and activates it; how that is
+  // done is the desktop's business.
   void Show(WindowRecord& r) {
     r.host->show();
-    r.host->raise();
-    r.host->activateWindow();
     win32::CurrentDesktop().OwnWindowShown(r.host->handle());
   }
 
@@ -252,11 +267,13 @@ class Runtime final : public kit::ControlHost {
   // led here, so they are hidden and detached now and deleted later.
   void Destroy(WindowRecord& r) {
     rt::WindowHost* host = r.host;
-    if (host == nullptr) return;
+    if (host == nullptr)
+      return;
     r.host = nullptr;
     r.unloadPending = false;
     windowHandles_.erase(host->handle());
-    for (auto* c : host->controls()) controlHandles_.erase(c->handle());
+    for (auto* c : host->controls())
+      controlHandles_.erase(c->handle());
     win32::CurrentDesktop().OwnWindowDestroyed(host->handle());
     if (r.modalLoop != nullptr) {
       r.modalLoop->quit();
@@ -264,12 +281,14 @@ class Runtime final : public kit::ControlHost {
     }
     host->hide();
     host->deleteLater();
-    if (windowHandles_.empty() && loopRunning_) QCoreApplication::quit();
+    if (windowHandles_.empty() && loopRunning_)
+      QCoreApplication::quit();
   }
 
   void ClosedFromOutside(WindowId id) {
     WindowRecord& r = Record(id);
-    if (r.host != nullptr) Destroy(r);
+    if (r.host != nullptr)
+      Destroy(r);
   }
 
   void DestroyAll() {
@@ -290,14 +309,16 @@ class Runtime final : public kit::ControlHost {
   void Raise(WindowId window, ControlId control, int eventNumber, int a1, int a2) {
     WindowRecord& r = Record(window);
     auto it = r.bindings.find({control.value, eventNumber});
-    if (it == r.bindings.end()) return;
+    if (it == r.bindings.end())
+      return;
     frames_.emplace_back();
     it->second(EventArgs{window, control, eventNumber, a1, a2});
     std::vector<WindowId> unloads = std::move(frames_.back());
     frames_.pop_back();
     for (WindowId w : unloads) {
       WindowRecord& target = Record(w);
-      if (target.unloadPending) Destroy(target);
+      if (target.unloadPending)
+        Destroy(target);
     }
   }
 
@@ -311,11 +332,14 @@ class Runtime final : public kit::ControlHost {
 
   bool Blocked(WindowId window) const {
     auto self = windows_.find(window.value);
-    if (self == windows_.end()) return true;
+    if (self == windows_.end())
+      return true;
     for (WindowId modal : modalStack_) {
-      if (modal == window) continue;
+      if (modal == window)
+        continue;
       auto m = windows_.find(modal.value);
-      if (m != windows_.end() && m->second.loadSeq > self->second.loadSeq) return true;
+      if (m != windows_.end() && m->second.loadSeq > self->second.loadSeq)
+        return true;
     }
     return false;
   }
@@ -325,32 +349,37 @@ class Runtime final : public kit::ControlHost {
   Value Read(ControlRef target, int property) {
     WindowRecord& r = Record(target.window);
     const bool unit = target.control == r.data->unitId;
-    if (!unit && r.data->byId.count(target.control.value) == 0) NoControl(r, target);
+    if (!unit && r.data->byId.count(target.control.value) == 0)
+      NoControl(r, target);
     if (r.host == nullptr) {
       if (property < 0 || property > prop::LastStandard) {
         Fatal("ReadControlProperty: 窗口 " + r.data->name + " 尚未载入");
       }
       for (auto it = r.pending.rbegin(); it != r.pending.rend(); ++it) {
-        if (it->control == target.control && it->property == property) return it->value;
+        if (it->control == target.control && it->property == property)
+          return it->value;
       }
       return StoredStandard(r, target.control, property);
     }
     Value out;
     bool ok = unit ? r.host->ReadProperty(property, &out)
                    : r.host->ControlById(target.control)->ReadProperty(property, &out);
-    if (!ok) NoProperty(r, target, property);
+    if (!ok)
+      NoProperty(r, target, property);
     return out;
   }
 
   void Write(ControlRef target, int property, const Value& value) {
     WindowRecord& r = Record(target.window);
     const bool unit = target.control == r.data->unitId;
-    if (!unit && r.data->byId.count(target.control.value) == 0) NoControl(r, target);
+    if (!unit && r.data->byId.count(target.control.value) == 0)
+      NoControl(r, target);
     if (r.host == nullptr) {
       if (property < 0 || property > prop::LastStandard) {
         Fatal("WriteControlProperty: 窗口 " + r.data->name + " 尚未载入");
       }
-      if (!value.IsInt()) NoProperty(r, target, property);
+      if (!value.IsInt())
+        NoProperty(r, target, property);
       std::erase_if(r.pending, [&](const PendingWrite& w) {
         return w.control == target.control && w.property == property;
       });
@@ -368,32 +397,48 @@ class Runtime final : public kit::ControlHost {
     }
     bool ok = unit ? r.host->WriteProperty(property, value)
                    : r.host->ControlById(target.control)->WriteProperty(property, value);
-    if (!ok) NoProperty(r, target, property);
+    if (!ok)
+      NoProperty(r, target, property);
   }
 
   static Value StoredStandard(const WindowRecord& r, ControlId control, int property) {
     const WindowData& d = *r.data;
     if (control == d.unitId) {
       switch (property) {
-        case prop::Left: return d.left;
-        case prop::Top: return d.top;
-        case prop::Width: return d.width;
-        case prop::Height: return d.height;
-        case prop::Visible: return d.visible;
-        case prop::Disabled: return d.disabled;
-        default: return 0;
+        case prop::Left:
+          return d.left;
+        case prop::Top:
+          return d.top;
+        case prop::Width:
+          return d.width;
+        case prop::Height:
+          return d.height;
+        case prop::Visible:
+          return d.visible;
+        case prop::Disabled:
+          return d.disabled;
+        default:
+          return 0;
       }
     }
     const ControlData& c = d.controls[static_cast<std::size_t>(d.byId.at(control.value))];
     switch (property) {
-      case prop::Left: return c.left;
-      case prop::Top: return c.top;
-      case prop::Width: return c.width;
-      case prop::Height: return c.height;
-      case prop::Tag: return c.tag;
-      case prop::Visible: return c.visible;
-      case prop::Disabled: return c.disabled;
-      default: return 0;
+      case prop::Left:
+        return c.left;
+      case prop::Top:
+        return c.top;
+      case prop::Width:
+        return c.width;
+      case prop::Height:
+        return c.height;
+      case prop::Tag:
+        return c.tag;
+      case prop::Visible:
+        return c.visible;
+      case prop::Disabled:
+        return c.disabled;
+      default:
+        return 0;
     }
   }
 
@@ -402,50 +447,77 @@ class Runtime final : public kit::ControlHost {
   }
 
   [[noreturn]] void NoProperty(const WindowRecord& r, ControlRef target, int property) {
-    std::string what = target.control == r.data->unitId
-                           ? r.data->name
-                           : GbkToUtf8(r.host != nullptr
-                                           ? r.host->ControlById(target.control)->data().name
-                                           : r.data->controls[static_cast<std::size_t>(
-                                                 r.data->byId.at(target.control.value))].name);
+    std::string what =
+        target.control == r.data->unitId
+            ? r.data->name
+            : GbkToUtf8(r.host != nullptr ? r.host->ControlById(target.control)->data().name
+                                          : r.data
+                                                ->controls[static_cast<std::size_t>(
+                                                    r.data->byId.at(target.control.value))]
+                                                .name);
     Fatal("属性 " + std::to_string(property) + " 不存在或类型不符: " + what);
   }
 
   std::int32_t Handle(ControlRef target) {
     WindowRecord& r = Loaded(target.window, "GetWindowHandle");
-    if (target.control == r.data->unitId) return r.host->handle();
+    if (target.control == r.data->unitId)
+      return r.host->handle();
     kit::Control* c = r.host->ControlById(target.control);
-    if (c == nullptr) NoControl(r, target);
+    if (c == nullptr)
+      NoControl(r, target);
     return c->handle();
   }
 
   // --- boxes and errors --------------------------------------------------
 
   int Box(const std::string& caption, const std::string& content, int flags) {
-    if (responder_) return responder_({caption, content, flags});
-    if (QApplication::instance() == nullptr) return 1;
+    if (responder_)
+      return responder_({caption, content, flags});
+    if (QApplication::instance() == nullptr)
+      return 1;
     QMessageBox box;
     box.setWindowTitle(QString::fromStdString(caption));
     box.setText(QString::fromStdString(content));
     switch (flags & 0x0F) {
-      case 1: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-      case 3: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
-      case 4: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
-      default: box.setStandardButtons(QMessageBox::Ok); break;
+      case 1:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+      case 3:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+      case 4:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+      default:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
     }
     switch (flags & 0xF0) {
-      case 16: box.setIcon(QMessageBox::Critical); break;
-      case 32: box.setIcon(QMessageBox::Question); break;
-      case 48: box.setIcon(QMessageBox::Warning); break;
-      case 64: box.setIcon(QMessageBox::Information); break;
-      default: break;
+      case 16:
+        box.setIcon(QMessageBox::Critical);
+        break;
+      case 32:
+        box.setIcon(QMessageBox::Question);
+        break;
+      case 48:
+        box.setIcon(QMessageBox::Warning);
+        break;
+      case 64:
+        box.setIcon(QMessageBox::Information);
+        break;
+      default:
+        break;
     }
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     switch (box.exec()) {
-      case QMessageBox::Cancel: return 2;
-      case QMessageBox::Yes: return 6;
-      case QMessageBox::No: return 7;
-      default: return 1;
+      case QMessageBox::Cancel:
+        return 2;
+      case QMessageBox::Yes:
+        return 6;
+      case QMessageBox::No:
+        return 7;
+      default:
+        return 1;
     }
   }
 
@@ -463,7 +535,8 @@ class Runtime final : public kit::ControlHost {
       QCoreApplication::processEvents();
       return;
     }
-    if (windowHandles_.empty()) return;
+    if (windowHandles_.empty())
+      return;
     loopRunning_ = true;
     QApplication::exec();
     loopRunning_ = false;
@@ -472,7 +545,8 @@ class Runtime final : public kit::ControlHost {
   void RunExitRoutines() {
     auto routines = std::move(exitRoutines_);
     exitRoutines_.clear();
-    for (auto* routine : routines) routine();
+    for (auto* routine : routines)
+      routine();
   }
 
   std::int32_t NextHandle() { return nextHandle_++; }
@@ -534,11 +608,17 @@ int RunProgram(int argc, char** argv, int (*start)()) {
   return code;
 }
 
-void InitializeRuntime() { Runtime::Get().Initialize(); }
+void InitializeRuntime() {
+  Runtime::Get().Initialize();
+}
 
-void LoadStartupWindow(WindowId window) { Runtime::Get().Load(window, std::nullopt, false); }
+void LoadStartupWindow(WindowId window) {
+  Runtime::Get().Load(window, std::nullopt, false);
+}
 
-void RunMessageLoop() { Runtime::Get().RunLoop(); }
+void RunMessageLoop() {
+  Runtime::Get().RunLoop();
+}
 
 void ExitProgram(int code) {
   Runtime& rt = Runtime::Get();
@@ -548,21 +628,29 @@ void ExitProgram(int code) {
   std::_Exit(code);
 }
 
-void RegisterExitRoutine(void (*routine)()) { Runtime::Get().exitRoutines_.push_back(routine); }
+void RegisterExitRoutine(void (*routine)()) {
+  Runtime::Get().exitRoutines_.push_back(routine);
+}
 
-bool IsCreated(WindowId window) { return Runtime::Get().IsLoaded(window); }
+bool IsCreated(WindowId window) {
+  return Runtime::Get().IsLoaded(window);
+}
 
 bool LoadWindow(WindowId window, std::optional<WindowId> owner, bool modal) {
   return Runtime::Get().Load(window, owner, modal);
 }
 
-void UnloadWindow(WindowId window, bool closeNow) { Runtime::Get().Unload(window, closeNow); }
+void UnloadWindow(WindowId window, bool closeNow) {
+  Runtime::Get().Unload(window, closeNow);
+}
 
 std::int32_t GetWindowHandle(WindowId window) {
   return Runtime::Get().Handle(WindowUnit(window));
 }
 
-std::int32_t GetWindowHandle(ControlRef control) { return Runtime::Get().Handle(control); }
+std::int32_t GetWindowHandle(ControlRef control) {
+  return Runtime::Get().Handle(control);
+}
 
 ControlRef WindowUnit(WindowId window) {
   return {window, Runtime::Get().Record(window).data->unitId};
@@ -572,7 +660,9 @@ ControlRef FindControl(WindowId window, std::string_view name) {
   return Runtime::Get().FindControl(window, name);
 }
 
-WindowId FindWindowByName(std::string_view name) { return Runtime::Get().FindWindow(name); }
+WindowId FindWindowByName(std::string_view name) {
+  return Runtime::Get().FindWindow(name);
+}
 
 Value ReadControlProperty(ControlRef target, int property, int /*element*/) {
   return Runtime::Get().Read(target, property);
@@ -582,14 +672,18 @@ void WriteControlProperty(ControlRef target, int property, const Value& value, i
   Runtime::Get().Write(target, property, value);
 }
 
-void ProcessEvents() { QCoreApplication::processEvents(); }
+void ProcessEvents() {
+  QCoreApplication::processEvents();
+}
 
 int ShowMessageBox(const Text& content, int flags, const Text& caption) {
   std::string title = caption.empty() ? std::string("信息：") : GbkToUtf8(caption);
   return Runtime::Get().Box(title, GbkToUtf8(content), flags);
 }
 
-void FatalRuntimeError(std::string_view utf8Text) { Runtime::Get().Fatal(std::string(utf8Text)); }
+void FatalRuntimeError(std::string_view utf8Text) {
+  Runtime::Get().Fatal(std::string(utf8Text));
+}
 
 // --- test seams -------------------------------------------------------------
 
@@ -599,15 +693,21 @@ void SetMessageBoxResponder(MessageBoxResponder responder) {
   Runtime::Get().responder_ = std::move(responder);
 }
 
-void SetModalHook(ModalHook hook) { Runtime::Get().modalHook_ = std::move(hook); }
+void SetModalHook(ModalHook hook) {
+  Runtime::Get().modalHook_ = std::move(hook);
+}
 
-void SetDrivenLoop(bool driven) { Runtime::Get().driven_ = driven; }
+void SetDrivenLoop(bool driven) {
+  Runtime::Get().driven_ = driven;
+}
 
 void AddWindowData(std::string file, std::string json) {
   Runtime::Get().extraData_.emplace_back(std::move(file), std::move(json));
 }
 
-void ResetRuntime() { Runtime::Get().Reset(); }
+void ResetRuntime() {
+  Runtime::Get().Reset();
+}
 
 QWidget* WindowWidget(WindowId window) {
   auto& w = Runtime::Get().windows_;
@@ -629,11 +729,13 @@ kit::Control* ControlForHandle(std::int32_t handle) {
 std::vector<WindowId> LoadedWindows() {
   std::vector<std::pair<std::uint64_t, WindowId>> loaded;
   for (const auto& [id, r] : Runtime::Get().windows_) {
-    if (r.host != nullptr) loaded.emplace_back(r.loadSeq, WindowId{id});
+    if (r.host != nullptr)
+      loaded.emplace_back(r.loadSeq, WindowId{id});
   }
   std::sort(loaded.begin(), loaded.end());
   std::vector<WindowId> out;
-  for (const auto& [seq, id] : loaded) out.push_back(id);
+  for (const auto& [seq, id] : loaded)
+    out.push_back(id);
   return out;
 }
 

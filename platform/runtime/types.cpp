@@ -6,8 +6,7 @@
 namespace tangxi {
 
 ByteSet::ByteSet(std::vector<std::uint8_t> bytes)
-    : owned_(std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes))),
-      view_(*owned_) {}
+    : owned_(std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes))), view_(*owned_) {}
 
 ByteSet::ByteSet(std::span<const std::uint8_t> bytes)
     : ByteSet(std::vector<std::uint8_t>(bytes.begin(), bytes.end())) {}

@@ -103,10 +103,10 @@ inline constexpr int GotFocus = -7;
 class Value {
  public:
   Value() = default;
-  Value(std::int32_t v) : v_(v) {}  // NOLINT(google-explicit-constructor)
+  Value(std::int32_t v) : v_(v) {}        // NOLINT(google-explicit-constructor)
   Value(bool v) : v_(std::int32_t{v}) {}  // NOLINT(google-explicit-constructor)
-  Value(Text v) : v_(std::move(v)) {}  // NOLINT(google-explicit-constructor)
-  Value(const char* v) : v_(Text(v)) {}  // NOLINT(google-explicit-constructor)
+  Value(Text v) : v_(std::move(v)) {}     // NOLINT(google-explicit-constructor)
+  Value(const char* v) : v_(Text(v)) {}   // NOLINT(google-explicit-constructor)
   Value(ByteSet v) : v_(std::move(v)) {}  // NOLINT(google-explicit-constructor)
 
   bool IsInt() const { return std::holds_alternative<std::int32_t>(v_); }

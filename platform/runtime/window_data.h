@@ -75,18 +75,18 @@ struct ControlData {
   int glowSize = 0;
   int glowAlpha = 0;
   Colour glowColour = 0x000000;
-  std::string skin;       // UTF-8 skin name as stored, "" for the kind's default
+  std::string skin;        // UTF-8 skin name as stored, "" for the kind's default
   int transparency = 255;  // 0 to 255
   bool shown = true;       // ButtonEx.Shown
   bool mouseThrough = false;
-  std::optional<Colour> hoverColour;    // LabelEx mouse-state colours
+  std::optional<Colour> hoverColour;  // LabelEx mouse-state colours
   std::optional<Colour> pressedColour;
   std::optional<Colour> backColour;
   std::string fit;  // picture fitting: "stretch", "zoom", "centre", "" for the kind's default
 
   // WindowEx: the kit's window settings.
   int borderType = 0;
-  Text title;             // GBK
+  Text title;  // GBK
   FontData titleFont;
   Colour titleColour = 0xFFFFFF;
   std::string background;  // embedded path of a background picture
@@ -118,7 +118,7 @@ struct WindowData {
   std::vector<ControlData> controls;
 
   std::map<std::string, int, std::less<>> byName;  // GBK name -> index
-  std::map<std::uint32_t, int> byId;                // ControlId -> index
+  std::map<std::uint32_t, int> byId;               // ControlId -> index
 };
 
 // A fault in a window data file: which window (its name, or the file when

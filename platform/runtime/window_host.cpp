@@ -9,25 +9,35 @@
 namespace tangxi::rt {
 
 WindowHost::WindowHost(const WindowData& data, std::int32_t handle, CloseRequest onClose)
-    : QWidget(nullptr), data_(data), handle_(handle), onClose_(onClose), visibleSetting_(data.visible) {
+    : QWidget(nullptr),
+      data_(data),
+      handle_(handle),
+      onClose_(onClose),
+      visibleSetting_(data.visible) {
   bool skinned = false;
-  for (const auto& c : data.controls) skinned = skinned || c.kind == ControlKind::WindowEx;
+  for (const auto& c : data.controls)
+    skinned = skinned || c.kind == ControlKind::WindowEx;
 
   Qt::WindowFlags flags = Qt::Window;
   if (skinned || data.border == BorderStyle::None) {
     flags |= Qt::FramelessWindowHint;
   } else {
     flags |= Qt::WindowTitleHint | Qt::CustomizeWindowHint;
-    if (data.closeBox) flags |= Qt::WindowCloseButtonHint;
-    if (data.minimizeBox) flags |= Qt::WindowMinimizeButtonHint;
+    if (data.closeBox)
+      flags |= Qt::WindowCloseButtonHint;
+    if (data.minimizeBox)
+      flags |= Qt::WindowMinimizeButtonHint;
   }
-  if (data.topmost) flags |= Qt::WindowStaysOnTopHint;
-  if (!data.taskbar) flags |= Qt::Tool;
+  if (data.topmost)
+    flags |= Qt::WindowStaysOnTopHint;
+  if (!data.taskbar)
+    flags |= Qt::Tool;
   setWindowFlags(flags);
   setAttribute(Qt::WA_DeleteOnClose, false);
   setWindowTitle(kit::FromGbk(data.caption));
   resize(data.width, data.height);
-  if (data.border == BorderStyle::Fixed && !skinned) setFixedSize(data.width, data.height);
+  if (data.border == BorderStyle::Fixed && !skinned)
+    setFixedSize(data.width, data.height);
   move(data.left, data.top);
   setEnabled(!data.disabled);
   kit::ApplyWindowLook(*this, data);
@@ -41,7 +51,8 @@ void WindowHost::BuildControls(kit::ControlHost* host, std::int32_t (*nextHandle
     kit::Control* control = kit::CreateControl(c, data_.id, nextHandle(), host, this);
     controls_.push_back(control);
     byId_[c.id.value] = control;
-    if (c.kind == ControlKind::WindowEx && windowEx_ == nullptr) windowEx_ = control;
+    if (c.kind == ControlKind::WindowEx && windowEx_ == nullptr)
+      windowEx_ = control;
   }
   for (std::size_t i = 0; i < controls_.size(); ++i) {
     int parent = data_.controls[i].parent;
@@ -53,8 +64,10 @@ void WindowHost::BuildControls(kit::ControlHost* host, std::int32_t (*nextHandle
   }
   // An earlier control lies above a later one: raise them from the last to
   // the first.
-  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) (*it)->raise();
-  if (windowEx_ != nullptr) kit::ApplyWindowSkin(*this, windowEx_->data());
+  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it)
+    (*it)->raise();
+  if (windowEx_ != nullptr)
+    kit::ApplyWindowSkin(*this, windowEx_->data());
 }
 
 kit::Control* WindowHost::ControlById(ControlId id) const {
@@ -64,35 +77,69 @@ kit::Control* WindowHost::ControlById(ControlId id) const {
 
 bool WindowHost::ReadProperty(int property, Value* out) const {
   switch (property) {
-    case prop::Left: *out = x(); return true;
-    case prop::Top: *out = y(); return true;
-    case prop::Width: *out = width(); return true;
-    case prop::Height: *out = height(); return true;
-    case prop::Tag: *out = tag_; return true;
-    case prop::Visible: *out = visibleSetting_; return true;
-    case prop::Disabled: *out = !isEnabled(); return true;
-    case prop::MousePointer: *out = mousePointer_; return true;
-    default: return false;
+    case prop::Left:
+      *out = x();
+      return true;
+    case prop::Top:
+      *out = y();
+      return true;
+    case prop::Width:
+      *out = width();
+      return true;
+    case prop::Height:
+      *out = height();
+      return true;
+    case prop::Tag:
+      *out = tag_;
+      return true;
+    case prop::Visible:
+      *out = visibleSetting_;
+      return true;
+    case prop::Disabled:
+      *out = !isEnabled();
+      return true;
+    case prop::MousePointer:
+      *out = mousePointer_;
+      return true;
+    default:
+      return false;
   }
 }
 
 bool WindowHost::WriteProperty(int property, const Value& value) {
-  if (!value.IsInt()) return false;
+  if (!value.IsInt())
+    return false;
   const int v = value.Int();
   switch (property) {
-    case prop::Left: move(v, y()); return true;
-    case prop::Top: move(x(), v); return true;
-    case prop::Width: resize(std::max(1, v), height()); return true;
-    case prop::Height: resize(width(), std::max(1, v)); return true;
-    case prop::Tag: tag_ = v; return true;
-    case prop::Disabled: setEnabled(v == 0); return true;
-    case prop::MousePointer: mousePointer_ = v; return true;
-    default: return false;
+    case prop::Left:
+      move(v, y());
+      return true;
+    case prop::Top:
+      move(x(), v);
+      return true;
+    case prop::Width:
+      resize(std::max(1, v), height());
+      return true;
+    case prop::Height:
+      resize(width(), std::max(1, v));
+      return true;
+    case prop::Tag:
+      tag_ = v;
+      return true;
+    case prop::Disabled:
+      setEnabled(v == 0);
+      return true;
+    case prop::MousePointer:
+      mousePointer_ = v;
+      return true;
+    default:
+      return false;
   }
 }
 
 void WindowHost::RequestClose() {
-  if (onClose_ != nullptr) onClose_(data_.id);
+  if (onClose_ != nullptr)
+    onClose_(data_.id);
 }
 
 void WindowHost::closeEvent(QCloseEvent* event) {

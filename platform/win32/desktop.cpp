@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/win32/window_placement.h"
+#include "platform/win32/x11_desktop.h"
 
 namespace tangxi::win32 {
 namespace {
@@ -21,13 +22,18 @@ OwnWindowLookup g_lookup = nullptr;
 
 Desktop& CurrentDesktop() {
   auto& d = Current();
-  if (!d) d = std::make_unique<InMemoryDesktop>();
+  if (!d)
+    d = std::make_unique<InMemoryDesktop>();
   return *d;
 }
 
-void SetDesktop(std::unique_ptr<Desktop> desktop) { Current() = std::move(desktop); }
+void SetDesktop(std::unique_ptr<Desktop> desktop) {
+  Current() = std::move(desktop);
+}
 
-void SetOwnWindowLookup(OwnWindowLookup lookup) { g_lookup = lookup; }
+void SetOwnWindowLookup(OwnWindowLookup lookup) {
+  g_lookup = lookup;
+}
 
 QWidget* OwnWindow(std::int32_t handle) {
   return g_lookup != nullptr && IsOwnHandle(handle) ? g_lookup(handle) : nullptr;
@@ -41,7 +47,8 @@ bool InMemoryDesktop::Known(std::int32_t window) const {
 
 void InMemoryDesktop::Remove(std::int32_t window) {
   stacking_.erase(std::remove(stacking_.begin(), stacking_.end(), window), stacking_.end());
-  if (foreground_ == window) foreground_ = stacking_.empty() ? 0 : stacking_.back();
+  if (foreground_ == window)
+    foreground_ = stacking_.empty() ? 0 : stacking_.back();
 }
 
 // Topmost windows form a band above all others; a window goes to the top of
@@ -58,11 +65,15 @@ void InMemoryDesktop::PlaceOnTop(std::int32_t window) {
 }
 
 void InMemoryDesktop::OwnWindowShown(std::int32_t handle) {
+  if (QWidget* own = OwnWindow(handle))
+    own->activateWindow();
   PlaceOnTop(handle);
   foreground_ = handle;
 }
 
-void InMemoryDesktop::OwnWindowHidden(std::int32_t handle) { Remove(handle); }
+void InMemoryDesktop::OwnWindowHidden(std::int32_t handle) {
+  Remove(handle);
+}
 
 void InMemoryDesktop::OwnWindowDestroyed(std::int32_t handle) {
   Remove(handle);
@@ -70,19 +81,25 @@ void InMemoryDesktop::OwnWindowDestroyed(std::int32_t handle) {
 }
 
 void InMemoryDesktop::OwnWindowActivated(std::int32_t handle) {
-  if (StackIndex(handle) < 0) return;
+  if (StackIndex(handle) < 0)
+    return;
+  if (QWidget* own = OwnWindow(handle))
+    own->activateWindow();
   PlaceOnTop(handle);
   foreground_ = handle;
 }
 
 bool InMemoryDesktop::SetWindowPos(std::int32_t window, std::int32_t insertAfter, int x, int y,
                                    int cx, int cy, std::uint32_t flags) {
-  if (window == 0 || !Known(window)) return false;
+  if (window == 0 || !Known(window))
+    return false;
   if ((flags & SWP_NOMOVE) == 0 || (flags & SWP_NOSIZE) == 0) {
     QWidget* own = OwnWindow(window);
     QRect r = own != nullptr ? own->geometry() : FindForeign(window)->rect;
-    if ((flags & SWP_NOMOVE) == 0) r.moveTo(x, y);
-    if ((flags & SWP_NOSIZE) == 0) r.setSize(QSize(cx, cy));
+    if ((flags & SWP_NOMOVE) == 0)
+      r.moveTo(x, y);
+    if ((flags & SWP_NOSIZE) == 0)
+      r.setSize(QSize(cx, cy));
     MoveWindow(window, r.x(), r.y(), r.width(), r.height());
   }
   if ((flags & SWP_NOZORDER) == 0) {
@@ -94,7 +111,8 @@ bool InMemoryDesktop::SetWindowPos(std::int32_t window, std::int32_t insertAfter
     } else if (insertAfter == HWND_NOTOPMOST) {
       topmost_.erase(window);
     }
-    if (StackIndex(window) >= 0) PlaceOnTop(window);
+    if (StackIndex(window) >= 0)
+      PlaceOnTop(window);
   }
   return true;
 }
@@ -115,8 +133,10 @@ bool InMemoryDesktop::MoveWindow(std::int32_t window, int x, int y, int width, i
 }
 
 bool InMemoryDesktop::SetForegroundWindow(std::int32_t window) {
-  if (StackIndex(window) < 0) return false;
-  if (QWidget* own = OwnWindow(window)) own->activateWindow();
+  if (StackIndex(window) < 0)
+    return false;
+  if (QWidget* own = OwnWindow(window))
+    own->activateWindow();
   PlaceOnTop(window);
   foreground_ = window;
   return true;
@@ -132,7 +152,8 @@ std::int32_t InMemoryDesktop::AddForeignWindow(const QString& title, const QRect
 
 const InMemoryDesktop::Foreign* InMemoryDesktop::FindForeign(std::int32_t handle) const {
   for (const auto& f : foreign_) {
-    if (f.handle == handle) return &f;
+    if (f.handle == handle)
+      return &f;
   }
   return nullptr;
 }
@@ -143,8 +164,11 @@ int InMemoryDesktop::StackIndex(std::int32_t window) const {
 }
 
 std::unique_ptr<Desktop> MakeDesktopForPlatform() {
-  // The X11 desktop arrives with its own file; until then every platform
-  // uses the in-memory one.
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    if (auto x11 = X11Desktop::Create()) {
+      return x11;
+    }
+  }
   return std::make_unique<InMemoryDesktop>();
 }
 
@@ -161,7 +185,9 @@ bool MoveWindow(std::int32_t window, int x, int y, int width, int height, bool /
   return win32::CurrentDesktop().MoveWindow(window, x, y, width, height);
 }
 
-std::int32_t GetForegroundWindow() { return win32::CurrentDesktop().GetForegroundWindow(); }
+std::int32_t GetForegroundWindow() {
+  return win32::CurrentDesktop().GetForegroundWindow();
+}
 
 bool SetForegroundWindow(std::int32_t window) {
   return win32::CurrentDesktop().SetForegroundWindow(window);

@@ -18,13 +18,17 @@ namespace tangxi::win32 {
 // Our handles live above every X11 resource id (which stay below 2^29), so
 // they never collide with another program's window.
 inline constexpr std::int32_t kFirstOwnHandle = 0x40000000;
-inline bool IsOwnHandle(std::int32_t h) { return h >= kFirstOwnHandle; }
+inline bool IsOwnHandle(std::int32_t h) {
+  return h >= kFirstOwnHandle;
+}
 
 class Desktop {
  public:
   virtual ~Desktop() = default;
 
-  // The run time tells the desktop about its own top-level windows.
+  // The run time tells the desktop about its own top-level windows. A window
+  // shown or activated comes to the front of its band and becomes the
+  // foreground window.
   virtual void OwnWindowShown(std::int32_t handle) = 0;
   virtual void OwnWindowHidden(std::int32_t handle) = 0;
   virtual void OwnWindowDestroyed(std::int32_t handle) = 0;

@@ -15,7 +15,8 @@ class Converter {
  public:
   Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
   ~Converter() {
-    if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+    if (cd_ != reinterpret_cast<iconv_t>(-1))
+      iconv_close(cd_);
   }
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
@@ -64,6 +65,23 @@ Converter& Utf16ToGbkConverter() {
   return c;
 }
 
+Converter& Utf8ToUtf16Converter() {
+  static Converter c("UTF-16LE", "UTF-8");
+  return c;
+}
+
+// How many bytes at `pos` make up the character iconv refused: a lead byte
+// and a byte of the trail range are one (unassigned) character, so that the
+// trail byte is not read as the start of another one.
+std::size_t BadGbkLength(std::string_view gbk, std::size_t pos) {
+  auto lead = static_cast<unsigned char>(gbk[pos]);
+  if (lead < 0x81 || lead > 0xFE || pos + 1 >= gbk.size())
+    return 1;
+  auto trail = static_cast<unsigned char>(gbk[pos + 1]);
+  bool inTrailRange = (trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFE);
+  return inTrailRange ? 2 : 1;
+}
+
 std::u16string BytesToU16(const std::string& bytes) {
   std::u16string s(bytes.size() / 2, u'\0');
   std::memcpy(s.data(), bytes.data(), s.size() * 2);
@@ -80,17 +98,24 @@ bool Utf8ToGbk(std::string_view utf8, std::string* out) {
 }
 
 std::u16string GbkToUtf16(std::string_view gbk) {
+  return GbkToUtf16(gbk, nullptr);
+}
+
+std::u16string GbkToUtf16(std::string_view gbk, std::size_t* invalid) {
   std::string bytes;
+  std::size_t bad = 0;
   std::size_t pos = 0;
   while (pos < gbk.size()) {
     bool stuck = false;
     pos += GbkToUtf16Converter().Run(gbk.data() + pos, gbk.size() - pos, &bytes, &stuck);
-    if (!stuck) break;
-    // One byte that does not start a valid character: show it as U+FFFD and
-    // carry on with the next byte.
+    if (!stuck)
+      break;
     bytes.append("\xFD\xFF", 2);
-    ++pos;
+    ++bad;
+    pos += BadGbkLength(gbk, pos);
   }
+  if (invalid != nullptr)
+    *invalid = bad;
   return BytesToU16(bytes);
 }
 
@@ -127,23 +152,51 @@ std::string GbkToUtf8(std::string_view gbk) {
 }
 
 std::string Utf16ToGbk(std::u16string_view utf16) {
+  return Utf16ToGbk(utf16, "?", nullptr);
+}
+
+std::string Utf16ToGbk(std::u16string_view utf16, std::string_view replacement,
+                       std::size_t* replaced) {
   std::string out;
+  std::size_t count = 0;
   std::size_t pos = 0;
   while (pos < utf16.size()) {
     bool stuck = false;
     std::size_t used = Utf16ToGbkConverter().Run(reinterpret_cast<const char*>(utf16.data() + pos),
                                                  (utf16.size() - pos) * 2, &out, &stuck);
     pos += used / 2;
-    if (!stuck) break;
-    // A character GBK cannot hold, or a lone surrogate: one '?', and a
-    // surrogate pair is one character.
-    out += '?';
+    if (!stuck)
+      break;
+    // A character GBK cannot hold, or a lone surrogate: one replacement, and
+    // a surrogate pair is one character.
+    out += replacement;
+    ++count;
     char16_t c = utf16[pos];
     bool pair = c >= 0xD800 && c < 0xDC00 && pos + 1 < utf16.size() && utf16[pos + 1] >= 0xDC00 &&
                 utf16[pos + 1] < 0xE000;
     pos += pair ? 2 : 1;
   }
+  if (replaced != nullptr)
+    *replaced = count;
   return out;
+}
+
+std::u16string Utf8ToUtf16(std::string_view utf8) {
+  std::string bytes;
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    bool stuck = false;
+    pos += Utf8ToUtf16Converter().Run(utf8.data() + pos, utf8.size() - pos, &bytes, &stuck);
+    if (!stuck)
+      break;
+    bytes.append("\xFD\xFF", 2);
+    ++pos;
+  }
+  return BytesToU16(bytes);
+}
+
+std::string Utf8ToGbkLossy(std::string_view utf8) {
+  return Utf16ToGbk(Utf8ToUtf16(utf8));
 }
 
 }  // namespace tangxi

@@ -1,6 +1,7 @@
 #include "tests/support/ui_driver.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -29,15 +30,19 @@ Text Gbk(std::u8string_view utf8) {
   return out;
 }
 
-std::string Utf8(const Text& gbk) { return GbkToUtf8(gbk); }
+std::string Utf8(const Text& gbk) {
+  return GbkToUtf8(gbk);
+}
 
 UiDriver::UiDriver() {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
   hooks::ResetRuntime();
   hooks::SetDrivenLoop(true);
   hooks::SetMessageBoxResponder([this](const hooks::MessageBoxRequest& request) {
     boxes_.push_back(request);
-    if (boxAnswers_.empty()) return 1;
+    if (boxAnswers_.empty())
+      return 1;
     int answer = boxAnswers_.front();
     boxAnswers_.pop_front();
     return answer;
@@ -52,9 +57,13 @@ UiDriver::~UiDriver() {
   hooks::SetMessageBoxResponder(nullptr);
 }
 
-void UiDriver::Initialize() { InitializeRuntime(); }
+void UiDriver::Initialize() {
+  InitializeRuntime();
+}
 
-void UiDriver::QueueModal(ModalAction action) { modals_.push_back(std::move(action)); }
+void UiDriver::QueueModal(ModalAction action) {
+  modals_.push_back(std::move(action));
+}
 
 void UiDriver::QueueModalClick(std::string_view window, std::u8string_view control) {
   std::string w(window);
@@ -67,7 +76,8 @@ void UiDriver::OnModal(WindowId window) {
   if (modals_.empty()) {
     ADD_FAILURE() << "a modal window appeared with no answer queued";
     QTimer::singleShot(0, [window] {
-      if (QWidget* w = hooks::WindowWidget(window)) w->close();
+      if (QWidget* w = hooks::WindowWidget(window))
+        w->close();
     });
     return;
   }
@@ -77,7 +87,9 @@ void UiDriver::OnModal(WindowId window) {
   QTimer::singleShot(0, [this, action = std::move(action), window] { action(*this, window); });
 }
 
-WindowId UiDriver::Window(std::string_view window) const { return FindWindowByName(window); }
+WindowId UiDriver::Window(std::string_view window) const {
+  return FindWindowByName(window);
+}
 
 ControlRef UiDriver::Control(std::string_view window, std::u8string_view control) const {
   return FindControl(Window(window), Gbk(control));
@@ -143,7 +155,16 @@ void UiDriver::Type(std::string_view window, std::u8string_view control, const Q
   Focus(window, control);
   kit::Control* widget = Widget(window, control);
   QWidget* target = widget->focusProxy() != nullptr ? widget->focusProxy() : widget;
-  QTest::keyClicks(target, text);
+  for (QChar c : text) {
+    if (c.unicode() < 0x80) {
+      QTest::keyClick(target, c.toLatin1());
+    } else {
+      // Chinese text arrives from the input method as a committed string.
+      QInputMethodEvent commit;
+      commit.setCommitString(QString(c));
+      QApplication::sendEvent(target, &commit);
+    }
+  }
   Process();
 }
 
@@ -154,7 +175,9 @@ void UiDriver::CloseFromSystem(std::string_view window) {
   Process();
 }
 
-bool UiDriver::IsLoaded(std::string_view window) const { return IsCreated(Window(window)); }
+bool UiDriver::IsLoaded(std::string_view window) const {
+  return IsCreated(Window(window));
+}
 
 bool UiDriver::IsShown(std::string_view window) const {
   QWidget* w = WindowWidget(window);
@@ -204,16 +227,19 @@ std::int32_t UiDriver::Handle(std::string_view window) const {
 
 kit::Control* UiDriver::ControlAt(std::string_view window, QPoint windowPos) const {
   QWidget* top = WindowWidget(window);
-  if (top == nullptr) return nullptr;
+  if (top == nullptr)
+    return nullptr;
   for (QWidget* w = top->childAt(windowPos); w != nullptr; w = w->parentWidget()) {
-    if (auto* c = dynamic_cast<kit::Control*>(w)) return c;
+    if (auto* c = dynamic_cast<kit::Control*>(w))
+      return c;
   }
   return nullptr;
 }
 
 QImage UiDriver::Screenshot(std::string_view window) const {
   QWidget* top = WindowWidget(window);
-  if (top == nullptr) return {};
+  if (top == nullptr)
+    return {};
   return top->grab().toImage();
 }
 
