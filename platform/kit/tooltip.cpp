@@ -6,7 +6,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -104,8 +103,10 @@ class Service final : public TooltipView {
     auto it = looks_.find(handle);
     if (it == looks_.end())
       return;
-    if (window_ == nullptr)
+    if (window_ == nullptr) {
       window_ = new TooltipWindow();
+      QObject::connect(window_, &QObject::destroyed, [this] { window_ = nullptr; });
+    }
     const QScreen* screen = QGuiApplication::primaryScreen();
     const qreal dpr = screen != nullptr ? screen->devicePixelRatio() : 1.0;
     const QSize screenSize =
@@ -126,7 +127,10 @@ class Service final : public TooltipView {
   bool timerRunning() const { return timer_ != nullptr && timer_->isActive(); }
   QWidget* window() const { return window_; }
   QString shownText() const {
-    return window_ != nullptr && window_->isVisible() ? window_->text() : QString();
+    const TooltipWindow* w = window_;
+    if (w == nullptr || !w->isVisible())
+      return QString();
+    return w->text();
   }
 
  private:
@@ -143,14 +147,16 @@ class Service final : public TooltipView {
     timer_ = new QTimer(QCoreApplication::instance());
     timer_->setInterval(kCheckMs);
     QObject::connect(timer_, &QTimer::timeout, [this] { machine_.Check(); });
+    QObject::connect(timer_, &QObject::destroyed, [this] { timer_ = nullptr; });
     timer_->start();
   }
 
   TooltipMachine machine_;
   std::function<std::int64_t()> clock_;
   std::unordered_map<std::int32_t, TooltipLook> looks_;
-  QPointer<QTimer> timer_;
-  QPointer<TooltipWindow> window_;
+  // Both die with the application at the latest, and say so.
+  QTimer* timer_ = nullptr;
+  TooltipWindow* window_ = nullptr;
 };
 
 ScreenPoint ToScreen(QPoint p) {

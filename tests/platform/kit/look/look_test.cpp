@@ -75,10 +75,11 @@ class LookTest : public ::testing::Test {
   // Screenshots for review go where TANGXI_KIT_SCREENSHOTS says.
   void Keep(std::string_view window, std::string_view state) {
     if (const char* dir = std::getenv("TANGXI_KIT_SCREENSHOTS")) {
-      std::string file = std::string(dir) + "/" + std::string(window);
+      std::string file(dir);
+      file.append("/").append(window);
       if (!state.empty())
-        file += "_" + std::string(state);
-      ui_.SaveScreenshot(window, file + ".png");
+        file.append("_").append(state);
+      ui_.SaveScreenshot(window, file.append(".png"));
     }
   }
 
