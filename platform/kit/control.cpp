@@ -1,5 +1,10 @@
 #include "platform/kit/control.h"
 
+#include <QEnterEvent>
+#include <QMouseEvent>
+
+#include "platform/kit/tooltip.h"
+
 namespace tangxi::kit {
 
 Control::Control(const ControlData& data, WindowId window, std::int32_t handle, ControlHost* host,
@@ -17,7 +22,10 @@ Control::Control(const ControlData& data, WindowId window, std::int32_t handle, 
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-Control::~Control() = default;
+// A control's tooltip dies with it; one on screen goes away at once.
+Control::~Control() {
+  TooltipControlGone(handle_);
+}
 
 bool Control::ReadProperty(int property, Value* out) const {
   switch (property) {
@@ -99,6 +107,25 @@ void Control::Fire(int event, int arg1, int arg2) {
 void Control::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
   Fire(event::GotFocus);
+}
+
+bool Control::event(QEvent* e) {
+  switch (e->type()) {
+    case QEvent::Enter:
+      TooltipPointerEntered(handle_, static_cast<QEnterEvent*>(e)->globalPosition().toPoint());
+      break;
+    case QEvent::MouseMove:
+      TooltipPointerMoved(handle_, static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
+      break;
+    // A control that hides (or whose window hides or unloads) is left.
+    case QEvent::Leave:
+    case QEvent::Hide:
+      TooltipPointerLeft(handle_);
+      break;
+    default:
+      break;
+  }
+  return QWidget::event(e);
 }
 
 }  // namespace tangxi::kit

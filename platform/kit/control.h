@@ -54,6 +54,8 @@ class Control : public QWidget {
   void UpdateShown() { setVisible(ShouldShow()); }
 
   void focusInEvent(QFocusEvent* event) override;
+  // Reports the pointer to the hover tooltips before the kind sees it.
+  bool event(QEvent* event) override;
 
  private:
   ControlData data_;
