@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 
 scripts/deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j"$(nproc)"
+cmake --build --preset release -j"$(nproc)" --target tangxi
 
 program=build/release/app/tangxi
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then

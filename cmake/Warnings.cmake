@@ -1,7 +1,10 @@
 # Warning flags shared by every target of the project.
+# GCC 12 at -O3 reports false "restrict" overlaps and null dereferences inside
+# libstdc++'s own string and variant code (GCC bug 105329 and kin), so those
+# two stay off.
 set(TANGXI_WARNINGS
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
-  -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough -Wmissing-declarations)
+  -Woverloaded-virtual -Wimplicit-fallthrough -Wmissing-declarations -Wno-restrict)
 
 function(tangxi_warnings target)
   target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${TANGXI_WARNINGS}>)
