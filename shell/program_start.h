@@ -9,4 +9,7 @@ void RegisterProgramHandlers();
 // Called once by the window run time; returns 0.
 int ProgramStart();
 
+// The start signal for a launcher; returns 0 (a module initialiser).
+int WriteStartSignal();
+
 }  // namespace tangxi

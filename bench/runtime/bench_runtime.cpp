@@ -13,9 +13,11 @@ namespace {
 
 void Prepare() {
   static bool done = false;
-  if (done) return;
+  if (done)
+    return;
   done = true;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
   RegisterProgramHandlers();
   hooks::SetDrivenLoop(true);
   hooks::SetMessageBoxResponder([](const hooks::MessageBoxRequest&) { return 1; });
@@ -25,7 +27,8 @@ void Prepare() {
 class PaintCounter : public QObject {
  public:
   bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++paints;
+    if (e->type() == QEvent::Paint)
+      ++paints;
     return false;
   }
   int paints = 0;
@@ -44,7 +47,8 @@ void BM_LoadWindowOf100ControlsToFirstPaint(benchmark::State& state) {
     PaintCounter counter;
     LoadWindow(window);
     hooks::WindowWidget(window)->installEventFilter(&counter);
-    while (counter.paints == 0) QCoreApplication::processEvents();
+    while (counter.paints == 0)
+      QCoreApplication::processEvents();
     state.PauseTiming();
     UnloadWindow(window);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -21,6 +21,7 @@
 #include "platform/runtime/window_host.h"
 #include "platform/win32/desktop.h"
 #include "platform/win32/gbk.h"
+#include "platform/win32/window_placement.h"
 
 namespace tangxi {
 namespace {
@@ -93,7 +94,10 @@ class Runtime final : public kit::ControlHost {
       auto it = rt.windowHandles_.find(h);
       return it == rt.windowHandles_.end() ? nullptr : it->second;
     });
-    win32::SetDesktop(win32::MakeDesktopForPlatform());
+    if (!desktopChosen_) {
+      win32::SetDesktop(win32::MakeDesktopForPlatform());
+      desktopChosen_ = true;
+    }
     SetPictureProbe([](std::span<const std::uint8_t> bytes, std::string* why) {
       return kit::ProbePicture(bytes, why);
     });
@@ -209,6 +213,10 @@ class Runtime final : public kit::ControlHost {
     }
     r.host = host;
     r.loadSeq = ++loadSeq_;
+    if (r.data->topmost) {
+      win32::CurrentDesktop().SetWindowPos(host->handle(), HWND_TOPMOST, 0, 0, 0, 0,
+                                           SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
     if (owner && IsLoaded(*owner)) {
       host->winId();
       Record(*owner).host->winId();
@@ -302,7 +310,12 @@ class Runtime final : public kit::ControlHost {
     }
   }
 
-  bool IsLoaded(WindowId id) { return Record(id).host != nullptr; }
+  // A window the window data does not hold is simply not loaded; loading it
+  // is the fatal error.
+  bool IsLoaded(WindowId id) {
+    auto it = windows_.find(id.value);
+    return it != windows_.end() && it->second.host != nullptr;
+  }
 
   // --- events ------------------------------------------------------------
 
@@ -562,7 +575,10 @@ class Runtime final : public kit::ControlHost {
     data_.clear();
     extraData_.clear();
     parsed_ = false;
+    // A fresh desktop; a test may put windows of other programs on it before
+    // the run time starts.
     win32::SetDesktop(win32::MakeDesktopForPlatform());
+    desktopChosen_ = true;
   }
 
   // Test seams.
@@ -581,6 +597,7 @@ class Runtime final : public kit::ControlHost {
   int argc_ = 0;
   char** argv_ = nullptr;
   bool parsed_ = false;
+  bool desktopChosen_ = false;
   bool loopRunning_ = false;
   std::map<std::pair<std::string, std::string>, Handler> handlers_;
   std::vector<std::unique_ptr<WindowData>> data_;

@@ -112,12 +112,22 @@ X11Desktop::X11Desktop(Display* display) : display_(display) {
 
 // --- what the run time tells us -------------------------------------------
 
+// The run time shows and activates through the desktop: a window shown or
+// activated comes to the front and takes the focus, as on Windows.
 void X11Desktop::OwnWindowShown(std::int32_t handle) {
   own_.insert(handle);
+  if (QWidget* w = OwnWindow(handle)) {
+    w->raise();
+    w->activateWindow();
+  }
 }
 
 void X11Desktop::OwnWindowActivated(std::int32_t handle) {
   own_.insert(handle);
+  if (QWidget* w = OwnWindow(handle)) {
+    w->raise();
+    w->activateWindow();
+  }
 }
 
 void X11Desktop::OwnWindowHidden(std::int32_t handle) {

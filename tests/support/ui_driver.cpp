@@ -199,7 +199,7 @@ Value UiDriver::Property(std::string_view window, int property) const {
 
 QRect UiDriver::Geometry(std::string_view window) const {
   QWidget* w = WindowWidget(window);
-  return w == nullptr ? QRect() : w->geometry();
+  return w == nullptr ? QRect() : QRect(w->frameGeometry().topLeft(), w->size());
 }
 
 QRect UiDriver::Geometry(std::string_view window, std::u8string_view control) const {

@@ -78,6 +78,8 @@ class UiDriver {
   bool IsShown(std::string_view window, std::u8string_view control) const;
   Value Property(std::string_view window, std::u8string_view control, int property) const;
   Value Property(std::string_view window, int property) const;
+  // A window's place on the screen (its frame's top-left corner, as the
+  // placement calls set it) and the size of its inside.
   QRect Geometry(std::string_view window) const;
   QRect Geometry(std::string_view window, std::u8string_view control) const;
   // The text of a GBK text property, as UTF-8.
