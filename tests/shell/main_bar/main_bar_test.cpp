@@ -1,5 +1,6 @@
 // Start-up and the main bar, driven as a user would through the UI driver.
 // Compiled with GBK literals, like the program: plain strings are GBK texts.
+#include <QImage>
 #include <QPoint>
 
 #include <gtest/gtest.h>
@@ -266,6 +267,41 @@ TEST_F(MainBarTest, TheCloseButtonEndsTheProgramWithExitCodeZero) {
         ui_.Click("MainWindow", u8"按钮_关闭窗口");
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// Pixels of an area that pass a test. The pair buttons are drawn at
+// transparency 200, so their captions show darker than their colours.
+template <typename Test>
+int CountPixels(const QImage& image, const QRect& area, Test test) {
+  int n = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x)
+      n += test(image.pixelColor(x, y)) ? 1 : 0;
+  }
+  return n;
+}
+
+bool Khaki(QColor c) {
+  return c.red() > 120 && c.red() - c.blue() > 30;
+}
+bool White(QColor c) {
+  return c.blue() > 180 && std::abs(c.red() - c.blue()) < 15;
+}
+
+TEST_F(MainBarTest, OnScreenTheCloseButtonCoversTheOpenButton) {
+  Start();
+  // Inside the bronze frame, where only the caption is drawn.
+  const QRect place = ui_.Geometry("MainWindow", kDonation.open).adjusted(10, 8, -10, -8);
+  QImage closed = ui_.Screenshot("MainWindow");
+  closed.save("main_bar_closed.png");
+  EXPECT_GT(CountPixels(closed, place, Khaki), 20);  // "捐助" in its khaki
+  EXPECT_EQ(CountPixels(closed, place, White), 0);
+
+  ui_.Click("MainWindow", kDonation.open);
+  QImage open = ui_.Screenshot("MainWindow");
+  open.save("main_bar_open.png");
+  EXPECT_EQ(CountPixels(open, place, Khaki), 0);
+  EXPECT_GT(CountPixels(open, place, White), 20);  // "关闭捐助" in white, above it
 }
 
 }  // namespace
