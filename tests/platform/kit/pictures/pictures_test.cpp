@@ -132,6 +132,38 @@ TEST_F(PicturesTest, BrokenPicturesDecodeToNothing) {
   EXPECT_EQ(DecodePicture({}), nullptr);
 }
 
+// Damaged copies of real pictures: nothing crashes, and a PNG or JPEG that
+// decodes passed the header check. (An icon with one damaged image still
+// decodes from its others, though the check at start refuses it.)
+TEST_F(PicturesTest, DamagedPicturesNeverCrash) {
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+  std::mt19937 random(11);
+  for (const char* path :
+       {"pictures/kit/portrait.png", "pictures/kit/green.jpg", "pictures/kit/logo.ico"}) {
+    auto original = Embedded(path);
+    for (int round = 0; round < 300; ++round) {
+      Bytes damaged(original.begin(), original.end());
+      const int flips = 1 + static_cast<int>(random() % 8);
+      for (int i = 0; i < flips; ++i) {
+        damaged[random() % damaged.size()] = static_cast<std::uint8_t>(random());
+      }
+      if (round % 3 == 0)
+        damaged.resize(random() % damaged.size());
+      std::string why;
+      const bool header = ProbePicture(damaged, &why);
+      auto image = DecodePicture(damaged);
+      if (image != nullptr) {
+        if (!std::string_view(path).ends_with(".ico")) {
+          EXPECT_TRUE(header) << path << " round " << round;
+        }
+        EXPECT_FALSE(image->isNull());
+      }
+      (void)DecodeIcon(damaged);
+    }
+  }
+  qInstallMessageHandler(nullptr);
+}
+
 int g_warnings = 0;
 
 TEST_F(PicturesTest, FaultIsLoggedOncePerPicture) {

@@ -2,6 +2,8 @@
 // real hover over a box, hidden by movement, replaced by a second attachment
 // and gone with its window. The clock is the test's; the checks run by hand.
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -53,6 +55,9 @@ class TooltipTest : public ::testing::Test {
   void Keep(const char* name) {
     if (const char* dir = std::getenv("TANGXI_KIT_SCREENSHOTS")) {
       kit::tooltip_testing::Window()->grab().save(QString("%1/%2.png").arg(dir, name));
+      // On a real display, the screen as the user sees it.
+      QGuiApplication::primaryScreen()->grabWindow(0).save(
+          QString("%1/%2_screen.png").arg(dir, name));
     }
   }
 
