@@ -40,3 +40,33 @@ function(tangxi_embed target)
   add_library(${target} OBJECT "${asm}" "${table}")
   target_include_directories(${target} PRIVATE "${TANGXI_SOURCE_ROOT}")
 endfunction()
+
+# tangxi_program_objects(<name> <out-var> [DATA <dir>] [PROGRAM])
+# The objects a test or benchmark program links for its data: <dir>/windows/*.json
+# and <dir>/pictures/* embedded under the same paths as the program's, and with
+# PROGRAM the program's own window data and pictures.
+function(tangxi_program_objects name out_var)
+  cmake_parse_arguments(ARG "PROGRAM" "DATA" "" ${ARGN})
+  set(objects "")
+  if(ARG_DATA)
+    get_filename_component(data_dir "${ARG_DATA}" ABSOLUTE)
+    file(GLOB_RECURSE data_files CONFIGURE_DEPENDS "${data_dir}/windows/*.json" "${data_dir}/pictures/*")
+    tangxi_embed(${name}_data BASE "${data_dir}" FILES ${data_files})
+    list(APPEND objects $<TARGET_OBJECTS:${name}_data>)
+  endif()
+  if(ARG_PROGRAM)
+    list(APPEND objects $<TARGET_OBJECTS:tangxi_resources>)
+  endif()
+  set(${out_var} "${objects}" PARENT_SCOPE)
+endfunction()
+
+# Adds every folder below the current one that holds a CMakeLists.txt: each
+# unit's tests or benchmarks live in a folder of their own.
+function(tangxi_add_unit_folders)
+  file(GLOB subdirs CONFIGURE_DEPENDS LIST_DIRECTORIES true "${CMAKE_CURRENT_SOURCE_DIR}/*")
+  foreach(dir IN LISTS subdirs)
+    if(IS_DIRECTORY "${dir}" AND EXISTS "${dir}/CMakeLists.txt")
+      add_subdirectory("${dir}")
+    endif()
+  endforeach()
+endfunction()

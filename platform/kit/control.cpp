@@ -14,8 +14,7 @@ Control::Control(const ControlData& data, WindowId window, std::int32_t handle, 
       window_(window),
       handle_(handle),
       host_(host),
-      visible_(data.visible),
-      tag_(data.tag) {
+      standard_(data.visible, data.tag) {
   setGeometry(data.left, data.top, data.width, data.height);
   setEnabled(!data.disabled);
   if (data.mouseThrough)
@@ -28,71 +27,15 @@ Control::~Control() {
 }
 
 bool Control::ReadProperty(int property, Value* out) const {
-  switch (property) {
-    case prop::Left:
-      *out = x();
-      return true;
-    case prop::Top:
-      *out = y();
-      return true;
-    case prop::Width:
-      *out = width();
-      return true;
-    case prop::Height:
-      *out = height();
-      return true;
-    case prop::Tag:
-      *out = tag_;
-      return true;
-    case prop::Visible:
-      *out = visible_;
-      return true;
-    case prop::Disabled:
-      *out = !isEnabled();
-      return true;
-    case prop::MousePointer:
-      *out = mousePointer_;
-      return true;
-    default:
-      return false;
-  }
+  return standard_.Read(*this, property, out);
 }
 
 bool Control::WriteProperty(int property, const Value& value) {
-  if (property < 0 || property > prop::LastStandard)
+  if (!standard_.Write(*this, property, value, 0))
     return false;
-  if (!value.IsInt())
-    return false;
-  const int v = value.Int();
-  switch (property) {
-    case prop::Left:
-      move(v, y());
-      return true;
-    case prop::Top:
-      move(x(), v);
-      return true;
-    case prop::Width:
-      resize(std::max(0, v), height());
-      return true;
-    case prop::Height:
-      resize(width(), std::max(0, v));
-      return true;
-    case prop::Tag:
-      tag_ = v;
-      return true;
-    case prop::Visible:
-      visible_ = v != 0;
-      UpdateShown();
-      return true;
-    case prop::Disabled:
-      setEnabled(v == 0);
-      return true;
-    case prop::MousePointer:
-      mousePointer_ = v;
-      return true;
-    default:
-      return false;
-  }
+  if (property == prop::Visible)
+    UpdateShown();
+  return true;
 }
 
 bool Control::Blocked() const {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "platform/kit/standard_properties.h"
 #include "platform/runtime/types.h"
 #include "platform/runtime/window_data.h"
 
@@ -41,7 +42,7 @@ class Control : public QWidget {
   virtual bool WriteProperty(int property, const Value& value);
 
   // Whether the control is meant to show (Visible, and for ButtonEx Shown).
-  bool visibleSetting() const { return visible_; }
+  bool visibleSetting() const { return standard_.visible(); }
 
  protected:
   // Raises an event unless a modal window blocks input.
@@ -50,7 +51,7 @@ class Control : public QWidget {
 
   // Re-applies visibility from the stored settings; kinds with a second
   // switch (ButtonEx.Shown) extend it.
-  virtual bool ShouldShow() const { return visible_; }
+  virtual bool ShouldShow() const { return standard_.visible(); }
   void UpdateShown() { setVisible(ShouldShow()); }
 
   void focusInEvent(QFocusEvent* event) override;
@@ -62,9 +63,7 @@ class Control : public QWidget {
   WindowId window_;
   std::int32_t handle_;
   ControlHost* host_;
-  bool visible_;
-  std::int32_t tag_;
-  std::int32_t mousePointer_ = 0;
+  StandardProperties standard_;
 };
 
 // Builds the widget for one control of the window data.

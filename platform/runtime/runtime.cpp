@@ -400,7 +400,7 @@ class Runtime final : public kit::ControlHost {
       return;
     }
     if (unit && property == prop::Visible && value.IsInt()) {
-      r.host->setVisibleSetting(value.Int() != 0);
+      r.host->WriteProperty(prop::Visible, value);
       if (value.Int() != 0) {
         Show(r);
       } else {

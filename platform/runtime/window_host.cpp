@@ -13,7 +13,7 @@ WindowHost::WindowHost(const WindowData& data, std::int32_t handle, CloseRequest
       data_(data),
       handle_(handle),
       onClose_(onClose),
-      visibleSetting_(data.visible) {
+      standard_(data.visible, 0) {
   bool skinned = false;
   for (const auto& c : data.controls)
     skinned = skinned || c.kind == ControlKind::WindowEx;
@@ -76,65 +76,11 @@ kit::Control* WindowHost::ControlById(ControlId id) const {
 }
 
 bool WindowHost::ReadProperty(int property, Value* out) const {
-  switch (property) {
-    case prop::Left:
-      *out = x();
-      return true;
-    case prop::Top:
-      *out = y();
-      return true;
-    case prop::Width:
-      *out = width();
-      return true;
-    case prop::Height:
-      *out = height();
-      return true;
-    case prop::Tag:
-      *out = tag_;
-      return true;
-    case prop::Visible:
-      *out = visibleSetting_;
-      return true;
-    case prop::Disabled:
-      *out = !isEnabled();
-      return true;
-    case prop::MousePointer:
-      *out = mousePointer_;
-      return true;
-    default:
-      return false;
-  }
+  return standard_.Read(*this, property, out);
 }
 
 bool WindowHost::WriteProperty(int property, const Value& value) {
-  if (!value.IsInt())
-    return false;
-  const int v = value.Int();
-  switch (property) {
-    case prop::Left:
-      move(v, y());
-      return true;
-    case prop::Top:
-      move(x(), v);
-      return true;
-    case prop::Width:
-      resize(std::max(1, v), height());
-      return true;
-    case prop::Height:
-      resize(width(), std::max(1, v));
-      return true;
-    case prop::Tag:
-      tag_ = v;
-      return true;
-    case prop::Disabled:
-      setEnabled(v == 0);
-      return true;
-    case prop::MousePointer:
-      mousePointer_ = v;
-      return true;
-    default:
-      return false;
-  }
+  return standard_.Write(*this, property, value, 1);
 }
 
 void WindowHost::RequestClose() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/kit/control.h"
+#include "platform/kit/standard_properties.h"
 #include "platform/runtime/window_data.h"
 
 namespace tangxi::rt {
@@ -32,11 +33,11 @@ class WindowHost final : public QWidget {
   kit::Control* windowEx() const { return windowEx_; }
 
   bool ReadProperty(int property, Value* out) const;
-  // Visible is handled by the run time, which also tells the desktop.
+  // Visible is only recorded: the run time shows and hides the window through
+  // the desktop.
   bool WriteProperty(int property, const Value& value);
 
-  bool visibleSetting() const { return visibleSetting_; }
-  void setVisibleSetting(bool v) { visibleSetting_ = v; }
+  bool visibleSetting() const { return standard_.visible(); }
 
   // Closing through the window's own means, without running any handler.
   void RequestClose();
@@ -52,9 +53,7 @@ class WindowHost final : public QWidget {
   std::vector<kit::Control*> controls_;
   std::map<std::uint32_t, kit::Control*> byId_;
   kit::Control* windowEx_ = nullptr;
-  bool visibleSetting_;
-  std::int32_t tag_ = 0;
-  std::int32_t mousePointer_ = 0;
+  kit::StandardProperties standard_;
 };
 
 }  // namespace tangxi::rt

@@ -5,6 +5,15 @@
 
 #include <gtest/gtest.h>
 
+// Libraries under Qt keep allocations for the life of the process (fontconfig's
+// caches, libdbus on xcb); what they hold is not ours to free. Read by
+// LeakSanitizer in the sanitizer builds, unused otherwise.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n"
+         "leak:libdbus-1.so\n";
+}
+
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -15,21 +15,12 @@
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/testing.h"
 #include "shell/program_start.h"
+#include "tests/shell/start_signal/mapping_name.h"
 
 namespace {
 
-// "/" + the GBK full-width form of Movra-TK.
-std::string MappingName() {
-  std::string name = "/";
-  for (char c : std::string("Movra-TK")) {
-    name += static_cast<char>(0xA3);
-    name += static_cast<char>(0x80 + c);
-  }
-  return name;
-}
-
 void Report() {
-  int fd = shm_open(MappingName().c_str(), O_RDONLY, 0);
+  int fd = shm_open(StartSignalMappingName().c_str(), O_RDONLY, 0);
   if (fd < 0) {
     std::printf("none\n");
     return;

@@ -9,25 +9,20 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/shell/start_signal/mapping_name.h"
+
 #include <gtest/gtest.h>
+
+#include "tests/shell/start_signal/mapping_name.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string MappingName() {
-  std::string name = "/";
-  for (char c : std::string("Movra-TK")) {
-    name += static_cast<char>(0xA3);
-    name += static_cast<char>(0x80 + c);
-  }
-  return name;
-}
-
 // A mapping of `size` bytes, all 0xAB, as the launcher would create it.
 void CreateMapping(std::size_t size) {
-  shm_unlink(MappingName().c_str());
-  int fd = shm_open(MappingName().c_str(), O_CREAT | O_RDWR, 0600);
+  shm_unlink(StartSignalMappingName().c_str());
+  int fd = shm_open(StartSignalMappingName().c_str(), O_CREAT | O_RDWR, 0600);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(ftruncate(fd, static_cast<off_t>(size)), 0);
   std::string fill(size, '\xAB');
@@ -78,12 +73,12 @@ TEST(StartSignalTest, WrittenOnlyFromAFileEndingInTmpAndBeforeAnythingShows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.fileName) + " with a mapping of " + std::to_string(c.mappingSize));
-    shm_unlink(MappingName().c_str());
+    shm_unlink(StartSignalMappingName().c_str());
     if (c.mappingSize > 0)
       CreateMapping(c.mappingSize);
     EXPECT_EQ(RunAs(c.fileName), c.report);
   }
-  shm_unlink(MappingName().c_str());
+  shm_unlink(StartSignalMappingName().c_str());
 }
 
 }  // namespace
