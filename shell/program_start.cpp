@@ -1,5 +1,7 @@
 #include "shell/program_start.h"
 
+#include "catalogue/handlers.h"
+#include "feedback/handlers.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/text_ops.h"
 #include "platform/win32/shared_memory.h"
@@ -43,6 +45,11 @@ void RegisterProgramHandlers() {
   RegisterPromptBoxHandlers();
   RegisterDonationHandlers();
   RegisterInstructionsHandlers();
+  RegisterLineupListHandlers();
+  RegisterLineupPageHandlers();
+  RegisterItemChartHandlers();
+  RegisterShopOddsHandlers();
+  RegisterFeedbackHandlers();
 }
 
 int ProgramStart() {

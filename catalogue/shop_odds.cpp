@@ -1,0 +1,7 @@
+#include "catalogue/handlers.h"
+
+namespace tangxi {
+
+void RegisterShopOddsHandlers() {}
+
+}  // namespace tangxi

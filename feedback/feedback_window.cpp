@@ -1,0 +1,7 @@
+#include "feedback/handlers.h"
+
+namespace tangxi {
+
+void RegisterFeedbackHandlers() {}
+
+}  // namespace tangxi
