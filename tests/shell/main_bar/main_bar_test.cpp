@@ -34,7 +34,6 @@ class MainBarTest : public ::testing::Test {
   void SetUp() override {
     RegisterProgramHandlers();
     RegisterStandInPages();
-    ResetCreatedCounts();
   }
 
   void Start() {
@@ -52,6 +51,10 @@ class MainBarTest : public ::testing::Test {
   kit::Control* OnTop(const Pair& p) const {
     return ui_.ControlAt("MainWindow", ui_.Geometry("MainWindow", p.open).center());
   }
+  // A window marked stays marked until it is created afresh.
+  void Mark(const char* window) { WriteControlProperty(ui_.Window(window), prop::Tag, 1); }
+  bool Marked(const char* window) const { return ui_.Property(window, prop::Tag).Int() == 1; }
+
   Text BarAnswer() const {
     return ui_.Property("MainWindow", u8"编辑框1", prop::EditBoxContent).TextValue();
   }
@@ -179,29 +182,30 @@ TEST_F(MainBarTest, ACloseButtonAfterThePageWentAnotherWayOnlyRestoresThePair) {
 TEST_F(MainBarTest, TheListsButtonAlwaysRebuildsTheFirstListPage) {
   Start();
   ui_.Click("MainWindow", kLists.open);
-  EXPECT_EQ(CreatedCount("LineupListWindow1"), 1);
-  ui_.Click("LineupListWindow1", u8"下一页");
+  Mark("LineupListWindow1");
+  ui_.Click("LineupListWindow1", u8"按钮EX11");  // next page
   EXPECT_FALSE(ui_.IsShown("LineupListWindow1"));
   EXPECT_TRUE(ui_.IsShown("LineupListWindow2"));
-  ui_.Click("LineupListWindow2", u8"关闭");  // page 2's own close button
+  ui_.Click("LineupListWindow2", u8"图片按钮EX6");  // page 2's own close button
   EXPECT_TRUE(IsClosed(kLists));
   EXPECT_TRUE(ui_.IsLoaded("LineupListWindow1"));
 
   ui_.Click("MainWindow", kLists.open);
-  EXPECT_EQ(CreatedCount("LineupListWindow1"), 2);
+  EXPECT_FALSE(Marked("LineupListWindow1"));
   EXPECT_TRUE(ui_.IsShown("LineupListWindow1"));
   EXPECT_EQ(ui_.Geometry("LineupListWindow1").topLeft(), QPoint(64, 120));
   EXPECT_TRUE(IsOpen(kLists));
 
   // The bar's close button hides both pages; the next open rebuilds page 1.
-  ui_.Click("LineupListWindow1", u8"下一页");
+  Mark("LineupListWindow1");
+  ui_.Click("LineupListWindow1", u8"按钮EX11");
   ui_.Click("MainWindow", kLists.close);
   EXPECT_TRUE(ui_.IsLoaded("LineupListWindow1"));
   EXPECT_TRUE(ui_.IsLoaded("LineupListWindow2"));
   EXPECT_FALSE(ui_.IsShown("LineupListWindow1"));
   EXPECT_FALSE(ui_.IsShown("LineupListWindow2"));
   ui_.Click("MainWindow", kLists.open);
-  EXPECT_EQ(CreatedCount("LineupListWindow1"), 3);
+  EXPECT_FALSE(Marked("LineupListWindow1"));
   EXPECT_FALSE(ui_.IsLoaded("LineupListWindow2"));
   EXPECT_TRUE(ui_.IsShown("LineupListWindow1"));
 }
@@ -226,9 +230,10 @@ TEST_F(MainBarTest, TheDonationWindowClosedWithItsCloseBoxLeavesTheProgramRunnin
 TEST_F(MainBarTest, TwoPressesOfFeedbackGiveOneWindow) {
   Start();
   ui_.Click("MainWindow", u8"按钮EX9");
+  Mark("FeedbackWindow");
   ui_.Click("MainWindow", u8"按钮EX9");
   EXPECT_TRUE(ui_.IsShown("FeedbackWindow"));
-  EXPECT_EQ(CreatedCount("FeedbackWindow"), 1);
+  EXPECT_TRUE(Marked("FeedbackWindow"));
   EXPECT_EQ(ui_.desktop().GetForegroundWindow(), ui_.Handle("FeedbackWindow"));
 }
 

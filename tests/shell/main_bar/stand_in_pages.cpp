@@ -1,8 +1,8 @@
 #include "tests/shell/main_bar/stand_in_pages.h"
 
-#include <map>
 #include <string>
 
+#include "platform/runtime/resources.h"
 #include "platform/runtime/runtime.h"
 #include "shell/placement.h"
 #include "shell/window_ids.h"
@@ -26,11 +26,6 @@ const StandIn kStandIns[] = {
     {"FeedbackWindow", FeedbackWindow, 0, 0, nullptr, nullptr},
 };
 
-std::map<std::string, int>& Counts() {
-  static std::map<std::string, int> counts;
-  return counts;
-}
-
 const StandIn& Of(WindowId window) {
   for (const auto& s : kStandIns) {
     if (s.window == window)
@@ -45,7 +40,6 @@ void SetBarButton(const char* button, int shown) {
 
 void InitPage(const EventArgs& args) {
   const StandIn& page = Of(args.window);
-  ++Counts()[page.name];
   PlaceWindow(page.window, page.x, page.y);
   if (page.closeButton != nullptr)
     SetBarButton(page.closeButton, 1);
@@ -76,18 +70,15 @@ void ShowPreviousListPage(const EventArgs&) {
 
 void RegisterStandInPages() {
   for (const auto& s : kStandIns) {
+    if (FindEmbeddedFile("windows/" + std::string(s.name) + ".json").empty())
+      continue;
     RegisterHandler(s.name, "InitPage", &InitPage);
     RegisterHandler(s.name, "ClosePage", &ClosePage);
+    if (s.window == LineupListWindow1)
+      RegisterHandler(s.name, "ShowNextListPage", &ShowNextListPage);
+    if (s.window == LineupListWindow2)
+      RegisterHandler(s.name, "ShowPreviousListPage", &ShowPreviousListPage);
   }
-  RegisterHandler("LineupListWindow1", "ShowNextListPage", &ShowNextListPage);
-  RegisterHandler("LineupListWindow2", "ShowPreviousListPage", &ShowPreviousListPage);
-}
-
-int CreatedCount(const char* windowName) {
-  return Counts()[windowName];
-}
-void ResetCreatedCounts() {
-  Counts().clear();
 }
 
 }  // namespace tangxi::test

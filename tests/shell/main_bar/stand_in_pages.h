@@ -6,10 +6,9 @@
 
 namespace tangxi::test {
 
+// Registers the handlers of the stand-ins this test program carries
+// (data/windows/<WindowName>.json); a window that exists for real is left to
+// its own handlers.
 void RegisterStandInPages();
-
-// How many times each stand-in's created handler ran.
-int CreatedCount(const char* windowName);
-void ResetCreatedCounts();
 
 }  // namespace tangxi::test
