@@ -24,6 +24,7 @@ struct ComClass {
 // ASCII case, as the registry matches them.
 constexpr ComClass kClasses[] = {
     {"VBScript.RegExp", &com::CreateRegExp},
+    {"ADODB.Stream", &com::CreateStream},
 };
 
 std::u16string Ascii16(std::string_view ascii) {
