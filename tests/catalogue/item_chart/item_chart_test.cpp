@@ -200,12 +200,6 @@ class ItemChartTest : public ::testing::Test {
     CheckAfter(500);
   }
 
-  // Pictures for review, where TANGXI_SCREENSHOTS says.
-  void Keep(const QImage& image, const char* name) const {
-    if (const char* dir = std::getenv("TANGXI_SCREENSHOTS"))
-      image.save(QString("%1/%2.png").arg(dir, name));
-  }
-
   std::int64_t now_ = 100000;
   UiDriver ui_;
 };
@@ -220,7 +214,7 @@ TEST_F(ItemChartTest, TheBarOpensTheChartAboveEverythingAtItsPlace) {
   EXPECT_EQ(Shown(u8"按钮EX3"), 1);
   EXPECT_EQ(BarPairOnTop(), ui_.Widget("MainWindow", u8"按钮EX4"));
   EXPECT_EQ(kit::tooltip_testing::Attached(), before + kTooltips);
-  Keep(ui_.Screenshot(kChart), "item_chart");
+  UiDriver::KeepForReview(ui_.Screenshot(kChart), "item_chart");
 }
 
 TEST_F(ItemChartTest, EitherCloseButtonLeavesTheBarOfferingAFreshChart) {
@@ -279,7 +273,7 @@ TEST_F(ItemChartTest, TheLongestEffectKeepsToOneLineUnderTheName) {
   CheckAfter(500);
   ASSERT_TRUE(TooltipVisible());
   QWidget* tip = kit::tooltip_testing::Window();
-  Keep(tip->grab().toImage(), "item_chart_tooltip");
+  UiDriver::KeepForReview(tip->grab().toImage(), "item_chart_tooltip");
 
   const QFontMetrics metrics(kit::DefaultFont());
   EXPECT_EQ(tip->width(), metrics.horizontalAdvance(Q(titan.effect)) + 5);

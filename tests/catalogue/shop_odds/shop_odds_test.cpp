@@ -236,8 +236,7 @@ std::vector<int> ColumnsIn(const QImage& shot, const QRect& area, QColor colour)
 TEST_F(ShopOddsTest, OnScreenEachColumnHasItsColourAndTheRulesCrossThePage) {
   Open();
   const QImage shot = ui_.Screenshot(kOdds);
-  if (const char* dir = std::getenv("TANGXI_SCREENSHOTS"))
-    shot.save(QString("%1/shop_odds.png").arg(dir));
+  UiDriver::KeepForReview(shot, "shop_odds");
 
   for (const Row& row : kRows) {
     SCOPED_TRACE(Chars(row.title.text));
