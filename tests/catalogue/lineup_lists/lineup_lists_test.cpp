@@ -597,12 +597,10 @@ TEST_F(LineupListsTest, PagingCreatesEachPageOnceAndKeepsItsState) {
   EXPECT_EQ(Picture(kPage2, u8"图片框EX1").Bytes(), Portrait("安妮"));
   EXPECT_TRUE(PairOpen());
 
-  if (const char* dir = std::getenv("TANGXI_LIST_SCREENSHOTS")) {
-    ui_.SaveScreenshot(kPage2, std::string(dir) + "/lineup_list_window_2.png");
-    ui_.Click(kPage2, u8"按钮EX11");
-    ui_.SaveScreenshot(kPage1, std::string(dir) + "/lineup_list_window_1.png");
-    ui_.Click(kPage1, u8"按钮EX11");
-  }
+  UiDriver::KeepForReview(ui_.Screenshot(kPage2), "lineup_list_window_2");
+  ui_.Click(kPage2, u8"按钮EX11");
+  UiDriver::KeepForReview(ui_.Screenshot(kPage1), "lineup_list_window_1");
+  ui_.Click(kPage1, u8"按钮EX11");
 
   // The bar's lists button starts again from a fresh page 1, and the old
   // pages take their hover names with them.
