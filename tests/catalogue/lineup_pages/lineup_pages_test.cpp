@@ -201,8 +201,17 @@ class LineupPageTest : public ::testing::Test {
     return ReadControlProperty(c->ref(), prop::PictureExPicture).Bytes();
   }
 
+  // A name followed by "*" carries a label above its box.
+  static bool TakeMark(std::string* name) {
+    if (name->empty() || name->back() != '*')
+      return false;
+    name->pop_back();
+    return true;
+  }
+
   // Every small box below the stage row is a portrait, an item or part of a
-  // recipe, and shows what the page's core build says.
+  // recipe, and shows what the page's core build says; the "★★★" and "优先"
+  // labels stand over the boxes the build marks.
   void ExpectCoreSection(const PageCase& page) {
     const std::vector<kit::Control*> controls = Controls(page.window);
     std::set<const kit::Control*> unexplained;
@@ -211,12 +220,16 @@ class LineupPageTest : public ::testing::Test {
       if (d.kind == ControlKind::PictureEx && d.width <= 35 && d.top != 80)
         unexplained.insert(c);
     }
+    std::vector<const kit::Control*> starred;
+    std::vector<const kit::Control*> first;
     for (const std::string& entry : Split(page.portraits, ", ")) {
-      const std::vector<std::string> parts = Split(entry, " ");
+      std::vector<std::string> parts = Split(entry, " ");
       ASSERT_EQ(parts.size(), 2u) << entry;
       const kit::Control* box = ui_.Widget(page.window, BoxName(std::stoi(parts[0])));
       ASSERT_NE(box, nullptr) << entry;
       SCOPED_TRACE(Utf8(entry));
+      if (TakeMark(&parts[1]))
+        starred.push_back(box);
       EXPECT_EQ(box->data().width, 35);
       EXPECT_TRUE(PictureOf(box) == Portrait(parts[1]));
       unexplained.erase(box);
@@ -239,8 +252,10 @@ class LineupPageTest : public ::testing::Test {
           EXPECT_TRUE(PictureOf(c).empty());
         continue;
       }
-      const std::vector<std::string> made = Split(parts[1], "=");
+      std::vector<std::string> made = Split(parts[1], "=");
       ASSERT_EQ(made.size(), 2u);
+      if (TakeMark(&made[0]))
+        first.push_back(item);
       const std::vector<std::string> from = Split(made[1], "+");
       ASSERT_EQ(from.size(), 2u);
       EXPECT_TRUE(PictureOf(item) == ItemIcon(made[0]));
@@ -251,6 +266,36 @@ class LineupPageTest : public ::testing::Test {
     }
     for (const kit::Control* c : unexplained)
       ADD_FAILURE() << "core box " << Utf8(c->data().name) << " shows nothing the build names";
+    ExpectMarks(controls, "★★★", Rgb(255, 255, 0), starred, 8, {19, 21, 24});
+    ExpectMarks(controls, "优先", Rgb(255, 0, 0), first, 0, {20, 24});
+  }
+
+  // Labels of one caption: one over each marked box, `left` pixels left of
+  // it (or 2 more) and one of `above` pixels above it.
+  void ExpectMarks(const std::vector<kit::Control*>& controls, const Text& caption, Colour colour,
+                   std::vector<const kit::Control*> marked, int left, std::vector<int> above) {
+    SCOPED_TRACE(Utf8(caption));
+    for (const kit::Control* label : controls) {
+      const ControlData& d = label->data();
+      if (d.kind != ControlKind::LabelEx ||
+          ReadControlProperty(label->ref(), prop::LabelExCaption).TextValue() != caption) {
+        continue;
+      }
+      EXPECT_EQ(d.colour, colour) << Utf8(d.name);
+      auto over = std::find_if(marked.begin(), marked.end(), [&](const kit::Control* box) {
+        const int dx = box->data().left - d.left;
+        const int dy = box->data().top - d.top;
+        return (dx == left || dx == left + 2) &&
+               std::find(above.begin(), above.end(), dy) != above.end();
+      });
+      if (over == marked.end()) {
+        ADD_FAILURE() << Utf8(d.name) << " stands over no marked box";
+        continue;
+      }
+      marked.erase(over);
+    }
+    for (const kit::Control* box : marked)
+      ADD_FAILURE() << Utf8(box->data().name) << " has no label over it";
   }
 
   std::int64_t now_ = 1000000;

@@ -7,6 +7,8 @@
 // without a name, "." a box left alone. Core sections list portraits as
 // "<box number> <champion>" and items as "<box number> <item>=<left>+<right>"
 // ("<box number> -" for an empty group); a recipe is found below its item.
+// A "*" after a portrait marks its "★★★" label, after an item its "优先"
+// label.
 // Texts are GBK.
 #pragma once
 
