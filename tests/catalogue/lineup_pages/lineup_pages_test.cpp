@@ -2,7 +2,6 @@
 // page on opening, the stage buttons, the fold buttons, the guide buttons,
 // the close button and a page that is hidden and shown again. Each test walks
 // the table of pages in page_cases.cpp. Plain string literals are GBK.
-#include <QImage>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
@@ -11,8 +10,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -361,7 +358,6 @@ TEST_F(LineupPageTest, FoldButtonsStepThroughTheThreeHeights) {
       {u8"按钮EX6", 2, "收起"}, {u8"按钮EX6", 1, "展开"}, {u8"按钮EX6", 2, "收起"},
       {u8"按钮EX5", 0, "展开"},
   };
-  const char* screenshots = std::getenv("TANGXI_LINEUP_SCREENSHOTS");
   for (const PageCase& page : PageCases()) {
     SCOPED_TRACE(page.window);
     Open(page.window);
@@ -377,8 +373,8 @@ TEST_F(LineupPageTest, FoldButtonsStepThroughTheThreeHeights) {
                 step.expandCaption);
       EXPECT_EQ(ui_.Property(page.window, u8"按钮EX6", prop::ButtonExCaption).TextValue(),
                 page.detailsCaption);
-      if (screenshots != nullptr && step.height == 2)
-        ui_.SaveScreenshot(page.window, std::string(screenshots) + "/" + page.window + ".png");
+      if (step.height == 2)
+        UiDriver::KeepForReview(ui_.Screenshot(page.window), page.window);
     }
     EXPECT_EQ(Caption(page.window, u8"标签EX1"), "后期阵容");
     EXPECT_TRUE(Picture(page.window, BoxName(page.stageBoxes[0])) == firstBox);
