@@ -1,6 +1,6 @@
 // The two lineup list pages, driven as a user would through the main bar and
 // the UI driver: their rows, their portraits and hover names, paging between
-// them, and the "使用" buttons that open the lineup pages (stand-ins here).
+// them, and the "使用" buttons that open the lineup pages.
 // Compiled with GBK literals, like the program: plain strings are GBK texts.
 #include <QImage>
 #include <QPoint>
@@ -24,7 +24,6 @@
 #include "platform/runtime/window_data.h"
 #include "platform/win32/window_placement.h"
 #include "shell/program_start.h"
-#include "tests/catalogue/lineup_lists/stand_in_lineup_pages.h"
 #include "tests/support/ui_driver.h"
 
 namespace tangxi::test {
@@ -376,7 +375,6 @@ class LineupListsTest : public ::testing::Test {
 
   void SetUp() override {
     RegisterProgramHandlers();
-    RegisterStandInLineupPages();
     for (int i = 0; i < 3; ++i)
       ui_.QueueModalClick("PromptBoxWindow", u8"按钮EX_确认");
     ASSERT_EQ(ProgramStart(), 0);
