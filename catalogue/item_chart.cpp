@@ -3,6 +3,7 @@
 #include "catalogue/handlers.h"
 #include "catalogue/name_tooltip.h"
 #include "platform/runtime/runtime.h"
+#include "shell/main_bar.h"
 #include "shell/placement.h"
 #include "shell/window_ids.h"
 
@@ -125,10 +126,6 @@ const ChartItem kChartItems[] = {
     {{"图片框45"}, "自然之力", "可上阵人数+1。"},
 };
 
-void SetBarButtonShown(const char* button, int shown) {
-  WriteControlProperty(FindControl(MainWindow, button), prop::ButtonExShown, shown);
-}
-
 // The item's name over its effect.
 void AttachItemChartTooltips() {
   for (const ChartItem& item : kChartItems) {
@@ -142,14 +139,13 @@ void AttachItemChartTooltips() {
 
 void InitPage(const EventArgs&) {
   PlaceWindow(ItemChartWindow, 64, 110);
-  SetBarButtonShown("按钮EX4", 1);
+  ShowPairCloseButton(ItemChartWindow);
   AttachItemChartTooltips();
 }
 
 void ClosePage(const EventArgs&) {
   UnloadWindow(ItemChartWindow);
-  SetBarButtonShown("按钮EX4", 0);
-  SetBarButtonShown("按钮EX3", 1);
+  ClosePairOf(ItemChartWindow);
 }
 
 }  // namespace

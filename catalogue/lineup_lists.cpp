@@ -11,6 +11,8 @@
 #include "catalogue/name_tooltip.h"
 #include "catalogue/picture_constants.h"
 #include "platform/runtime/runtime.h"
+#include "shell/handlers.h"
+#include "shell/main_bar.h"
 #include "shell/placement.h"
 #include "shell/window_ids.h"
 
@@ -45,20 +47,6 @@ void ForEachFilledBox(WindowId page, Visit visit) {
   }
 }
 
-ControlRef Bar(std::string_view name) {
-  return FindControl(MainWindow, name);
-}
-
-// The lineup-list pair of the bar ("查看阵容" under "关闭阵容查看").
-void ShowCloseButton() {
-  WriteControlProperty(Bar("按钮EX2"), prop::ButtonExShown, 1);
-}
-
-void CloseListPair() {
-  WriteControlProperty(Bar("按钮EX2"), prop::ButtonExShown, 0);
-  WriteControlProperty(Bar("按钮EX1"), prop::ButtonExShown, 1);
-}
-
 WindowId OtherListPage(WindowId page) {
   return page == LineupListWindow1 ? LineupListWindow2 : LineupListWindow1;
 }
@@ -66,7 +54,7 @@ WindowId OtherListPage(WindowId page) {
 void InitPage(const EventArgs& args) {
   const WindowId page = args.window;
   PlaceWindow(page, 64, 120);
-  ShowCloseButton();
+  ShowPairCloseButton(page);
   // The pages fill and attach in opposite orders. Neither step reads what the
   // other writes, so the page comes out the same.
   if (page == LineupListWindow1) {
@@ -81,7 +69,7 @@ void InitPage(const EventArgs& args) {
 // Only this page goes; the other one keeps its state.
 void ClosePage(const EventArgs& args) {
   UnloadWindow(args.window);
-  CloseListPair();
+  ClosePairOf(args.window);
 }
 
 // A list page hidden here stays loaded; one not loaded yet takes the Visible
@@ -151,8 +139,6 @@ void OpenLineupFromList(const EventArgs& args) {
     return;
   }
 }
-
-void IgnoreEvent(const EventArgs&) {}
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "catalogue/name_tooltip.h"
 #include "catalogue/picture_constants.h"
 #include "platform/runtime/runtime.h"
+#include "shell/handlers.h"
 #include "shell/placement.h"
 
 namespace tangxi {
@@ -218,8 +219,6 @@ void ShowGuideText(const EventArgs& args) {
     }
   }
 }
-
-void IgnoreEvent(const EventArgs&) {}
 
 bool HasGuide(WindowId page) {
   for (const GuideParagraph& g : GuideParagraphs()) {

@@ -2,25 +2,21 @@
 // its handlers only place it and keep the bar's pair in step.
 #include "catalogue/handlers.h"
 #include "platform/runtime/runtime.h"
+#include "shell/main_bar.h"
 #include "shell/placement.h"
 #include "shell/window_ids.h"
 
 namespace tangxi {
 namespace {
 
-void SetBarButtonShown(const char* button, int shown) {
-  WriteControlProperty(FindControl(MainWindow, button), prop::ButtonExShown, shown);
-}
-
 void InitPage(const EventArgs&) {
   PlaceWindow(ShopOddsWindow, 64, 110);
-  SetBarButtonShown("按钮EX8", 1);
+  ShowPairCloseButton(ShopOddsWindow);
 }
 
 void ClosePage(const EventArgs&) {
   UnloadWindow(ShopOddsWindow);
-  SetBarButtonShown("按钮EX8", 0);
-  SetBarButtonShown("按钮EX7", 1);
+  ClosePairOf(ShopOddsWindow);
 }
 
 }  // namespace
