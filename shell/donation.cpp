@@ -2,6 +2,7 @@
 // page of the bar.
 #include "platform/runtime/runtime.h"
 #include "shell/handlers.h"
+#include "shell/main_bar.h"
 #include "shell/placement.h"
 #include "shell/window_ids.h"
 
@@ -14,13 +15,12 @@ void InitDonationWindow(const EventArgs&) {
 
 void InitPage(const EventArgs&) {
   PlaceWindow(DonationThanksWindow, 64, 110);
-  WriteControlProperty(FindControl(MainWindow, "按钮EX6"), prop::ButtonExShown, 1);
+  ShowPairCloseButton(DonationThanksWindow);
 }
 
 void ClosePage(const EventArgs&) {
   UnloadWindow(DonationThanksWindow);
-  WriteControlProperty(FindControl(MainWindow, "按钮EX6"), prop::ButtonExShown, 0);
-  WriteControlProperty(FindControl(MainWindow, "按钮EX5"), prop::ButtonExShown, 1);
+  ClosePairOf(DonationThanksWindow);
 }
 
 }  // namespace

@@ -247,6 +247,14 @@ void UiDriver::SaveScreenshot(std::string_view window, const std::string& path) 
   EXPECT_TRUE(Screenshot(window).save(QString::fromStdString(path), "PNG")) << path;
 }
 
+void UiDriver::KeepForReview(const QImage& image, const std::string& name) {
+  const QByteArray dir = qgetenv("TANGXI_SCREENSHOTS");
+  if (dir.isEmpty())
+    return;
+  const QString path = QString::fromUtf8(dir) + "/" + QString::fromStdString(name) + ".png";
+  EXPECT_TRUE(image.save(path, "PNG")) << path.toStdString();
+}
+
 void UiDriver::Process() const {
   QCoreApplication::processEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -93,6 +93,9 @@ class UiDriver {
   // The window as drawn, and saved as a PNG for review.
   QImage Screenshot(std::string_view window) const;
   void SaveScreenshot(std::string_view window, const std::string& path) const;
+  // Keeps a picture for a person to look at: saved as <name>.png in the
+  // folder TANGXI_SCREENSHOTS names, and nowhere when it is not set.
+  static void KeepForReview(const QImage& image, const std::string& name);
 
   void Process() const;
 

@@ -298,13 +298,13 @@ TEST_F(MainBarTest, OnScreenTheCloseButtonCoversTheOpenButton) {
   // Inside the bronze frame, where only the caption is drawn.
   const QRect place = ui_.Geometry("MainWindow", kDonation.open).adjusted(10, 8, -10, -8);
   QImage closed = ui_.Screenshot("MainWindow");
-  closed.save("main_bar_closed.png");
+  UiDriver::KeepForReview(closed, "main_bar_closed");
   EXPECT_GT(CountPixels(closed, place, Khaki), 20);  // "捐助" in its khaki
   EXPECT_EQ(CountPixels(closed, place, White), 0);
 
   ui_.Click("MainWindow", kDonation.open);
   QImage open = ui_.Screenshot("MainWindow");
-  open.save("main_bar_open.png");
+  UiDriver::KeepForReview(open, "main_bar_open");
   EXPECT_EQ(CountPixels(open, place, Khaki), 0);
   EXPECT_GT(CountPixels(open, place, White), 20);  // "关闭捐助" in white, above it
 }
