@@ -106,7 +106,7 @@ TEST_F(FeedbackWindowTest, OpensOnTopAtTheTopLeftCorner) {
   EXPECT_EQ(ui_.ControlAt("FeedbackWindow",
                           button->mapTo(ui_.WindowWidget("FeedbackWindow"), QPoint(20, 20))),
             button);
-  ui_.SaveScreenshot("FeedbackWindow", ::testing::TempDir() + "feedback_window.png");
+  UiDriver::KeepForReview(ui_.Screenshot("FeedbackWindow"), "feedback_window");
 }
 
 TEST_F(FeedbackWindowTest, EveryFocusEmptiesTheBox) {
