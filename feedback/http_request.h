@@ -1,8 +1,9 @@
 // The program's general HTTP client: one synchronous request over WinHTTP,
 // the response body returned as GBK text. Failures are never shown: they
 // come back as a text in the status out-parameter, and the result is then
-// empty. Pending window events run between the steps of a request, so a
-// handler may start another request inside one; each keeps its own handles.
+// empty. Pending window events run while the response headers are taken
+// apart and on the way out, so a handler may start another request inside
+// one; each keeps its own handles.
 #pragma once
 
 #include "platform/runtime/types.h"

@@ -557,10 +557,14 @@ bool WinHttpSendRequest(HINTERNET requestHandle, const char16_t* headers, DWORD 
   if (headers != nullptr && headersLength != 0 &&
       !winhttp::ParseHeaderBlock(winhttp::ReadWide(headers, headersLength), &request->headers))
     return Fail(ERROR_WINHTTP_INVALID_HEADER);
-  // POST and PUT always carry a body, an empty one announced as such.
+  // POST and PUT always carry a body, an empty one announced as such; HEAD
+  // never does.
   request->body.reset();
-  if (optionalLength > 0 || request->verb == "POST" || request->verb == "PUT")
-    request->body.emplace(static_cast<const char*>(optional), optionalLength);
+  if ((optionalLength > 0 || request->verb == "POST" || request->verb == "PUT") &&
+      request->verb != "HEAD")
+    request->body = optionalLength > 0
+                        ? std::string(static_cast<const char*>(optional), optionalLength)
+                        : std::string();
   const DWORD error = SendExchange(*request, FirstExchange(*request));
   if (error != ERROR_SUCCESS)
     return Fail(error);

@@ -244,6 +244,7 @@ TEST_F(WinHttpTest, BodiesGoOutAsGivenWithTheirLength) {
   const Case cases[] = {
       {u"POST", "a=1&b=2", "7"}, {u"POST", "", "0"},    {u"PUT", "", "0"},
       {u"DELETE", "x", "1"},     {u"GET", "", nullptr}, {u"OPTIONS", "", nullptr},
+      {u"HEAD", "", nullptr},
   };
   HttpTestServer server;
   for (const Case& c : cases) {
