@@ -87,7 +87,7 @@ bool InitializeCurl() {
   return ok;
 }
 
-Exchange::Exchange(CURLM* multi, ExchangeSpec spec) : multi_(multi), spec_(std::move(spec)) {}
+Exchange::Exchange(CURLM* multi, ExchangePlan plan) : multi_(multi), plan_(std::move(plan)) {}
 
 Exchange::~Exchange() {
   if (attached_)
@@ -101,7 +101,7 @@ DWORD Exchange::Start() {
   easy_ = curl_easy_init();
   if (easy_ == nullptr)
     return ERROR_NOT_ENOUGH_MEMORY;
-  for (const std::string& h : spec_.headers) {
+  for (const std::string& h : plan_.headers) {
     curl_slist* list = curl_slist_append(headerList_, h.c_str());
     if (list == nullptr)
       return ERROR_NOT_ENOUGH_MEMORY;
@@ -112,7 +112,7 @@ DWORD Exchange::Start() {
   auto set = [&](CURLoption option, auto value) {
     ok = ok && curl_easy_setopt(easy_, option, value) == CURLE_OK;
   };
-  set(CURLOPT_URL, spec_.url.c_str());
+  set(CURLOPT_URL, plan_.url.c_str());
   set(CURLOPT_PROTOCOLS_STR, "http,https");
   set(CURLOPT_HTTP_VERSION, long{CURL_HTTP_VERSION_1_1});
   // The target goes out as the caller wrote it, dot segments included.
@@ -124,43 +124,43 @@ DWORD Exchange::Start() {
   set(CURLOPT_SSL_VERIFYHOST, 2L);
   // An explicit proxy (or none) and an empty exception list: the
   // environment's proxy variables never apply.
-  set(CURLOPT_PROXY, spec_.proxy.c_str());
+  set(CURLOPT_PROXY, plan_.proxy.c_str());
   set(CURLOPT_NOPROXY, "");
   set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-  if (spec_.proxyLogin) {
-    set(CURLOPT_PROXYUSERNAME, spec_.proxyLogin->user.c_str());
-    set(CURLOPT_PROXYPASSWORD, spec_.proxyLogin->password.c_str());
+  if (plan_.proxyLogin) {
+    set(CURLOPT_PROXYUSERNAME, plan_.proxyLogin->user.c_str());
+    set(CURLOPT_PROXYPASSWORD, plan_.proxyLogin->password.c_str());
     set(CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
   }
-  if (spec_.server) {
-    set(CURLOPT_USERNAME, spec_.server->user.c_str());
-    set(CURLOPT_PASSWORD, spec_.server->password.c_str());
+  if (plan_.server) {
+    set(CURLOPT_USERNAME, plan_.server->user.c_str());
+    set(CURLOPT_PASSWORD, plan_.server->password.c_str());
     set(CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
   }
-  if (spec_.userAgent)
-    set(CURLOPT_USERAGENT, spec_.userAgent->c_str());
+  if (plan_.userAgent)
+    set(CURLOPT_USERAGENT, plan_.userAgent->c_str());
 
-  if (spec_.verb == "HEAD") {
+  if (plan_.verb == "HEAD") {
     set(CURLOPT_NOBODY, 1L);
-  } else if (spec_.body) {
-    set(CURLOPT_POSTFIELDS, spec_.body->data());
-    set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(spec_.body->size()));
-    if (spec_.verb != "POST")
-      set(CURLOPT_CUSTOMREQUEST, spec_.verb.c_str());
+  } else if (plan_.body) {
+    set(CURLOPT_POSTFIELDS, plan_.body->data());
+    set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(plan_.body->size()));
+    if (plan_.verb != "POST")
+      set(CURLOPT_CUSTOMREQUEST, plan_.verb.c_str());
   } else {
     set(CURLOPT_HTTPGET, 1L);
-    if (spec_.verb != "GET")
-      set(CURLOPT_CUSTOMREQUEST, spec_.verb.c_str());
+    if (plan_.verb != "GET")
+      set(CURLOPT_CUSTOMREQUEST, plan_.verb.c_str());
   }
   set(CURLOPT_HTTPHEADER, headerList_);
-  if (spec_.cookieJar != nullptr) {
-    set(CURLOPT_SHARE, spec_.cookieJar);
+  if (plan_.cookieJar != nullptr) {
+    set(CURLOPT_SHARE, plan_.cookieJar);
     set(CURLOPT_COOKIEFILE, "");
-    if (!spec_.cookies.empty())
-      set(CURLOPT_COOKIE, spec_.cookies.c_str());
+    if (!plan_.cookies.empty())
+      set(CURLOPT_COOKIE, plan_.cookies.c_str());
   }
-  if (spec_.timeouts.connect)
-    set(CURLOPT_CONNECTTIMEOUT_MS, long{*spec_.timeouts.connect});
+  if (plan_.timeouts.connect)
+    set(CURLOPT_CONNECTTIMEOUT_MS, long{*plan_.timeouts.connect});
 
   set(CURLOPT_PRIVATE, static_cast<void*>(this));
   set(CURLOPT_HEADERFUNCTION, &Exchange::OnHeader);
@@ -270,18 +270,18 @@ std::optional<Exchange::Clock::time_point> Exchange::Deadline(Clock::time_point 
   const Clock::time_point since = std::max(lastProgress_, waitStart);
   switch (phase_) {
     case Phase::Connecting:
-      if (!spec_.timeouts.connect)
+      if (!plan_.timeouts.connect)
         return std::nullopt;
-      return started_ + std::chrono::milliseconds(*spec_.timeouts.connect);
+      return started_ + std::chrono::milliseconds(*plan_.timeouts.connect);
     case Phase::Sending:
-      if (!spec_.timeouts.send)
+      if (!plan_.timeouts.send)
         return std::nullopt;
-      return since + std::chrono::milliseconds(*spec_.timeouts.send);
+      return since + std::chrono::milliseconds(*plan_.timeouts.send);
     case Phase::Waiting:
     case Phase::Receiving:
-      if (!spec_.timeouts.receive)
+      if (!plan_.timeouts.receive)
         return std::nullopt;
-      return since + std::chrono::milliseconds(*spec_.timeouts.receive);
+      return since + std::chrono::milliseconds(*plan_.timeouts.receive);
   }
   return std::nullopt;
 }
@@ -310,7 +310,7 @@ void Exchange::Progress() {
 }
 
 void Exchange::CheckSent() {
-  const std::size_t bodySize = spec_.body ? spec_.body->size() : 0;
+  const std::size_t bodySize = plan_.body ? plan_.body->size() : 0;
   if (requestHeadOut_ && bodyBytesOut_ >= bodySize) {
     sent_ = true;
     if (phase_ == Phase::Sending)

@@ -27,7 +27,7 @@ struct Credentials {
   std::string password;
 };
 
-struct ExchangeSpec {
+struct ExchangePlan {
   std::string url;  // absolute, ready for curl
   std::string verb;
   std::optional<std::string> body;        // nothing: the request has no body
@@ -45,8 +45,8 @@ struct ExchangeSpec {
 
 class Exchange {
  public:
-  // Joins `multi`, which must outlive the exchange; `spec` is kept.
-  Exchange(CURLM* multi, ExchangeSpec spec);
+  // Joins `multi`, which must outlive the exchange; `plan` is kept.
+  Exchange(CURLM* multi, ExchangePlan plan);
   ~Exchange();
   Exchange(const Exchange&) = delete;
   Exchange& operator=(const Exchange&) = delete;
@@ -66,7 +66,7 @@ class Exchange {
   // Moves up to `count` buffered bytes to `out`.
   std::size_t TakeBody(void* out, std::size_t count);
 
-  const ExchangeSpec& spec() const { return spec_; }
+  const ExchangePlan& plan() const { return plan_; }
   // The final response: its status code, and its status line and header
   // lines as received, each ending with CR LF, then an empty line.
   long status() const { return status_; }
@@ -95,7 +95,7 @@ class Exchange {
   static void CollectFinished(CURLM* multi);
 
   CURLM* multi_;
-  ExchangeSpec spec_;
+  ExchangePlan plan_;
   CURL* easy_ = nullptr;
   curl_slist* headerList_ = nullptr;
   bool attached_ = false;

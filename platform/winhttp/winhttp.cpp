@@ -18,7 +18,7 @@ namespace {
 
 using winhttp::Credentials;
 using winhttp::Exchange;
-using winhttp::ExchangeSpec;
+using winhttp::ExchangePlan;
 using winhttp::HeaderLine;
 using winhttp::ProxyEntry;
 
@@ -207,22 +207,22 @@ std::string ProxyUrl(const Session& session, bool secure) {
   return "http://" + winhttp::Authority(proxy->host, proxy->port, false);
 }
 
-ExchangeSpec FirstExchange(const Request& r) {
+ExchangePlan FirstExchange(const Request& r) {
   const Session& session = *r.connection->session;
-  ExchangeSpec spec;
-  spec.url = std::string(r.secure ? "https://" : "http://") +
+  ExchangePlan plan;
+  plan.url = std::string(r.secure ? "https://" : "http://") +
              winhttp::Authority(r.connection->host, r.port, r.secure) + r.target;
-  spec.verb = r.verb;
-  spec.body = r.body;
-  spec.cookieJar = r.cookiesOff ? nullptr : session.cookieJar;
-  spec.headers =
-      CurlHeaders(r.headers, r.body.has_value(), true, spec.cookieJar != nullptr, &spec.cookies);
-  spec.proxy = ProxyUrl(session, r.secure);
-  spec.userAgent = session.agent;
-  spec.server = r.server;
-  spec.proxyLogin = r.proxyLogin;
-  spec.timeouts = TimeoutsOf(r);
-  return spec;
+  plan.verb = r.verb;
+  plan.body = r.body;
+  plan.cookieJar = r.cookiesOff ? nullptr : session.cookieJar;
+  plan.headers =
+      CurlHeaders(r.headers, r.body.has_value(), true, plan.cookieJar != nullptr, &plan.cookies);
+  plan.proxy = ProxyUrl(session, r.secure);
+  plan.userAgent = session.agent;
+  plan.server = r.server;
+  plan.proxyLogin = r.proxyLogin;
+  plan.timeouts = TimeoutsOf(r);
+  return plan;
 }
 
 struct CurlUrl {
@@ -244,7 +244,7 @@ struct CurlUrl {
 
 // The exchange a redirect leads to, or nothing when the response is final:
 // not a redirect, no usable Location, or a step down from https to http.
-std::optional<ExchangeSpec> NextExchange(const Request& r, const Exchange& current) {
+std::optional<ExchangePlan> NextExchange(const Request& r, const Exchange& current) {
   const long status = current.status();
   if (status != 301 && status != 302 && status != 303 && status != 307 && status != 308)
     return std::nullopt;
@@ -253,7 +253,7 @@ std::optional<ExchangeSpec> NextExchange(const Request& r, const Exchange& curre
     return std::nullopt;
   CurlUrl next;
   if (next.url == nullptr ||
-      curl_url_set(next.url, CURLUPART_URL, current.spec().url.c_str(), 0) != CURLUE_OK ||
+      curl_url_set(next.url, CURLUPART_URL, current.plan().url.c_str(), 0) != CURLUE_OK ||
       curl_url_set(next.url, CURLUPART_URL, winhttp::EscapeUrlBytes(*location).c_str(), 0) !=
           CURLUE_OK)
     return std::nullopt;
@@ -271,25 +271,25 @@ std::optional<ExchangeSpec> NextExchange(const Request& r, const Exchange& curre
   const bool sameOrigin = secure == r.secure && *port == std::to_string(r.port) &&
                           winhttp::EqualsIgnoringCase(*host, r.connection->host);
 
-  ExchangeSpec spec = current.spec();
-  spec.url = *url;
-  if ((status == 303 && spec.verb != "HEAD") ||
-      ((status == 301 || status == 302) && spec.verb == "POST")) {
-    spec.verb = "GET";
-    spec.body.reset();
+  ExchangePlan plan = current.plan();
+  plan.url = *url;
+  if ((status == 303 && plan.verb != "HEAD") ||
+      ((status == 301 || status == 302) && plan.verb == "POST")) {
+    plan.verb = "GET";
+    plan.body.reset();
   }
-  spec.headers = CurlHeaders(r.headers, spec.body.has_value(), sameOrigin,
-                             spec.cookieJar != nullptr, &spec.cookies);
-  spec.proxy = ProxyUrl(*r.connection->session, secure);
+  plan.headers = CurlHeaders(r.headers, plan.body.has_value(), sameOrigin,
+                             plan.cookieJar != nullptr, &plan.cookies);
+  plan.proxy = ProxyUrl(*r.connection->session, secure);
   if (!sameOrigin)
-    spec.server.reset();
-  return spec;
+    plan.server.reset();
+  return plan;
 }
 
 // Starts an exchange and waits until its request has gone out.
-DWORD SendExchange(Request& r, ExchangeSpec spec) {
+DWORD SendExchange(Request& r, ExchangePlan plan) {
   r.exchange.reset();
-  auto exchange = std::make_unique<Exchange>(r.connection->session->multi, std::move(spec));
+  auto exchange = std::make_unique<Exchange>(r.connection->session->multi, std::move(plan));
   DWORD error = exchange->Start();
   if (error == ERROR_SUCCESS)
     error = exchange->WaitSent();
