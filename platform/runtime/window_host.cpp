@@ -40,6 +40,11 @@ WindowHost::WindowHost(const WindowData& data, std::int32_t handle, CloseRequest
     setFixedSize(data.width, data.height);
   move(data.left, data.top);
   setEnabled(!data.disabled);
+  // A window opens with the focus on itself, not on its first edit box:
+  // focusing a box runs its handler (the feedback window empties a box that
+  // gets the focus), and only the user should do that.
+  setFocusPolicy(Qt::ClickFocus);
+  setFocus();
   kit::ApplyWindowLook(*this, data);
 }
 

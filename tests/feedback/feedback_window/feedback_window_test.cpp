@@ -150,10 +150,9 @@ TEST_F(FeedbackWindowTest, SendsOneGetWithTheDefaultHeaders) {
   EXPECT_EQ(board.requests()[1].target, r.target);
 }
 
-// Needs the run time to leave the keyboard focus with a window when it is
-// shown: today the problem box, first in the focus chain, takes it, and its
-// GotFocus handler empties it before the user has touched it.
-TEST_F(FeedbackWindowTest, DISABLED_UntouchedBoxesSendTheirPrompts) {
+// The window opens without giving either box the focus, so a box the user
+// never touches sends its prompt.
+TEST_F(FeedbackWindowTest, UntouchedBoxesSendTheirPrompts) {
   HttpTestServer board;
   Open(board.base());
   EXPECT_EQ(Content(kProblem), "请在这里输入您所遇到的问题");
