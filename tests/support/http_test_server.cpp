@@ -269,7 +269,7 @@ std::string HttpTestServer::Response(int status, std::string_view reason,
 std::string HttpTestServer::Chunked(std::string_view body, std::vector<std::size_t> sizes) {
   std::string out;
   auto chunk = [&](std::string_view piece) {
-    char size[16];
+    char size[24];  // 16 hex digits, CR LF and the terminator
     std::snprintf(size, sizeof size, "%zx\r\n", piece.size());
     out += size;
     out += piece;
