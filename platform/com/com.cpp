@@ -7,6 +7,7 @@
 
 #include "platform/com/classes.h"
 #include "platform/com/testing.h"
+#include "platform/runtime/ascii.h"
 #include "platform/win32/gbk.h"
 
 namespace tangxi {
@@ -59,15 +60,7 @@ bool ParseNumber(const std::u16string& text, double* out) {
 }
 
 bool EqualsIgnoringCase(const std::u16string& text, std::u16string_view word) {
-  if (text.size() != word.size())
-    return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char16_t a = text[i] >= u'A' && text[i] <= u'Z' ? static_cast<char16_t>(text[i] + 32) : text[i];
-    char16_t b = word[i] >= u'A' && word[i] <= u'Z' ? static_cast<char16_t>(word[i] + 32) : word[i];
-    if (a != b)
-      return false;
-  }
-  return true;
+  return EqualsIgnoringAsciiCase(std::u16string_view(text), word);
 }
 
 Variant Read(const ComObject& object, std::string_view name, std::initializer_list<Variant> args) {
@@ -91,15 +84,7 @@ bool Call(ComObject& object, std::string_view name, std::initializer_list<Varian
 namespace com {
 
 bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size())
-    return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] + 32) : a[i];
-    char y = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] + 32) : b[i];
-    if (x != y)
-      return false;
-  }
-  return true;
+  return EqualsIgnoringAsciiCase(a, b);
 }
 
 }  // namespace com

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/com/classes.h"
+#include "platform/runtime/ascii.h"
 
 namespace tangxi::com {
 namespace {
@@ -30,13 +31,10 @@ constexpr std::int32_t kModeRead = 1;
 constexpr std::int32_t kModeWrite = 2;
 constexpr std::int32_t kReadAll = -1;
 
-std::string AsciiLower(const std::u16string& name) {
+std::string LowerCaseName(const std::u16string& name) {
   std::string out;
-  for (char16_t c : name) {
-    if (c >= u'A' && c <= u'Z')
-      c = static_cast<char16_t>(c + 32);
-    out.push_back(static_cast<char>(c));
-  }
+  for (char16_t c : name)
+    out.push_back(static_cast<char>(AsciiLower(c)));
   return out;
 }
 
@@ -56,7 +54,7 @@ std::optional<Decoding> DecodingOf(const std::u16string& charset) {
     if (!ok)
       return std::nullopt;
   }
-  const std::string name = AsciiLower(charset);
+  const std::string name = LowerCaseName(charset);
   Decoding d;
   if (name == "unicode" || name == "utf-16" || name == "utf-16le") {
     d = {"UTF-16LE", "\xFF\xFE"};

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/runtime/ascii.h"
 #include "platform/win32/gbk.h"
 
 namespace tangxi::winhttp {
@@ -17,15 +18,11 @@ char16_t UnitAt(const char16_t* text, std::size_t i) {
   return unit;
 }
 
-char16_t Lower(char16_t c) {
-  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
-}
-
 bool SameAscii(std::u16string_view text, std::string_view ascii) {
   if (text.size() != ascii.size())
     return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (Lower(text[i]) != static_cast<char16_t>(ascii[i]))
+    if (AsciiLower(text[i]) != static_cast<char16_t>(ascii[i]))
       return false;
   }
   return true;
@@ -230,7 +227,8 @@ DWORD CrackUrl(std::u16string_view url, CrackedUrl* out) {
       portColon = close + 1;
     }
     for (char16_t c : url.substr(out->host.begin, out->host.length)) {
-      if (!(IsDigit(c) || (Lower(c) >= u'a' && Lower(c) <= u'f') || c == u':' || c == u'.'))
+      if (!(IsDigit(c) || (AsciiLower(c) >= u'a' && AsciiLower(c) <= u'f') || c == u':' ||
+            c == u'.'))
         return ERROR_WINHTTP_INVALID_URL;
     }
     if (out->host.length == 0)
@@ -406,15 +404,7 @@ std::string Authority(std::string_view host, INTERNET_PORT port, bool secure) {
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size())
-    return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] + 32) : a[i];
-    char y = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] + 32) : b[i];
-    if (x != y)
-      return false;
-  }
-  return true;
+  return EqualsIgnoringAsciiCase(a, b);
 }
 
 }  // namespace tangxi::winhttp
