@@ -15,7 +15,7 @@
 #include "platform/kit/fonts.h"
 #include "platform/kit/tooltip.h"
 #include "platform/runtime/runtime.h"
-#include "shell/program_start.h"
+#include "tests/support/start_program.h"
 #include "tests/support/ui_driver.h"
 
 namespace tangxi::test {
@@ -157,10 +157,7 @@ class ItemChartTest : public ::testing::Test {
   ~ItemChartTest() override { kit::tooltip_testing::SetClock({}); }
 
   void SetUp() override {
-    RegisterProgramHandlers();
-    for (int i = 0; i < 3; ++i)
-      ui_.QueueModalClick("PromptBoxWindow", u8"按钮EX_确认");
-    ASSERT_EQ(ProgramStart(), 0);
+    StartProgram(ui_);
     // The donation plea opened at start lies under the chart. The headless
     // platform finds the window under the pointer without regard to
     // stacking, so when a tooltip hides, the plea's controls would be told

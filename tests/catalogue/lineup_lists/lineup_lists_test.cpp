@@ -23,7 +23,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/window_data.h"
 #include "platform/win32/window_placement.h"
-#include "shell/program_start.h"
+#include "tests/support/start_program.h"
 #include "tests/support/ui_driver.h"
 
 namespace tangxi::test {
@@ -374,10 +374,7 @@ class LineupListsTest : public ::testing::Test {
   ~LineupListsTest() override { kit::tooltip_testing::SetClock({}); }
 
   void SetUp() override {
-    RegisterProgramHandlers();
-    for (int i = 0; i < 3; ++i)
-      ui_.QueueModalClick("PromptBoxWindow", u8"按钮EX_确认");
-    ASSERT_EQ(ProgramStart(), 0);
+    StartProgram(ui_);
     tooltipsBefore_ = kit::tooltip_testing::Attached();
     ui_.Click("MainWindow", u8"按钮EX1");  // "查看阵容"
   }

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/runtime/runtime.h"
-#include "shell/program_start.h"
+#include "tests/support/start_program.h"
 #include "tests/support/ui_driver.h"
 
 namespace tangxi::test {
@@ -114,12 +114,7 @@ std::string Chars(const char8_t* utf8) {
 
 class ShopOddsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    RegisterProgramHandlers();
-    for (int i = 0; i < 3; ++i)
-      ui_.QueueModalClick("PromptBoxWindow", u8"按钮EX_确认");
-    ASSERT_EQ(ProgramStart(), 0);
-  }
+  void SetUp() override { StartProgram(ui_); }
 
   void Open() {
     ui_.Click("MainWindow", u8"按钮EX7");

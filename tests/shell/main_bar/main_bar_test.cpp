@@ -11,6 +11,7 @@
 #include "shell/program_start.h"
 #include "shell/window_ids.h"
 #include "tests/shell/main_bar/stand_in_pages.h"
+#include "tests/support/start_program.h"
 #include "tests/support/ui_driver.h"
 
 namespace tangxi::test {
@@ -36,11 +37,7 @@ class MainBarTest : public ::testing::Test {
     RegisterStandInPages();
   }
 
-  void Start() {
-    for (int i = 0; i < 3; ++i)
-      ui_.QueueModalClick("PromptBoxWindow", u8"按钮EX_确认");
-    ASSERT_EQ(ProgramStart(), 0);
-  }
+  void Start() { StartProgram(ui_); }
 
   int Shown(const char8_t* button) const {
     return ui_.Property("MainWindow", button, prop::ButtonExShown).Int();
